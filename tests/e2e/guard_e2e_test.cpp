@@ -1,0 +1,288 @@
+// SentavoGuard end to end under Wine: the guard beside SentavoClient.exe, lockgina.dll and
+// Sentavo.cfg; it starts the lock window itself and runs its model. The test kills the window as a
+// guest would (TerminateProcess, as "taskkill /f" does), opens the pipe from a program of another
+// name, and reads what the guest sees and what the code files hold.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+// After windows.h, which it needs.
+#include <tlhelp32.h>
+
+#include <filesystem>
+
+#include "client/lock_screen_texts.h"
+#include "client/lock_window_ids.h"
+#include "driver_win.h"
+#include "formats/clock.h"
+#include "formats/code_record.h"
+#include "formats/config_record.h"
+#include "formats/issuing.h"
+#include "formats/oledate.h"
+#include "formats/wide_win.h"
+#include "guard/pipe_win.h"
+#include "guard/protocol.h"
+#include "lockengine/systemlock.h"
+
+namespace sentavo::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ids = client::ids;
+namespace texts = client::texts;
+
+struct LockWindowFound {
+  HWND hwnd = nullptr;
+  DWORD pid = 0;
+};
+
+// The lock window of whichever process shows it: the guard, not the test, started it.
+LockWindowFound FindLockWindow() {
+  LockWindowFound found;
+  EnumWindows(
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        auto* f = reinterpret_cast<LockWindowFound*>(param);
+        if (!IsWindowVisible(hwnd) || Text(hwnd) != Widen(texts::kWindowCaption)) return TRUE;
+        f->hwnd = hwnd;
+        GetWindowThreadProcessId(hwnd, &f->pid);
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// Any message box of that process, answered with OK.
+void AnswerBoxesOf(DWORD pid) {
+  EnumWindows(
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        wchar_t cls[16] = {};
+        GetClassNameW(hwnd, cls, 16);
+        if (owner == static_cast<DWORD>(param) && IsWindowVisible(hwnd) &&
+            std::wstring_view(cls) == L"#32770") {
+          SendMessageW(hwnd, WM_COMMAND, IDOK, 0);
+        }
+        return TRUE;
+      },
+      static_cast<LPARAM>(pid));
+}
+
+// Every process whose program lies in `folder`: the guard and the lock windows it started.
+void KillEverythingIn(const fs::path& folder) {
+  const std::wstring prefix = folder.wstring() + L"\\";
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more;
+       more = Process32NextW(snapshot, &entry)) {
+    HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE,
+                           FALSE, entry.th32ProcessID);
+    if (!p) continue;
+    wchar_t image[MAX_PATH * 4];
+    DWORD size = static_cast<DWORD>(std::size(image));
+    if (QueryFullProcessImageNameW(p, 0, image, &size) &&
+        CompareStringOrdinal(image, static_cast<int>(std::min<std::size_t>(size, prefix.size())),
+                             prefix.c_str(), static_cast<int>(prefix.size()), TRUE) == CSTR_EQUAL) {
+      TerminateProcess(p, 1);
+      WaitForSingleObject(p, 5000);
+    }
+    CloseHandle(p);
+  }
+  CloseHandle(snapshot);
+}
+
+class GuardE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    root_ = fs::path(temp) / ("sentavo-guard-" + std::to_string(GetCurrentProcessId()) + "-" +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    app_ = root_ / "app";
+    shared_ = root_ / "shared";
+    fs::create_directories(app_);
+    fs::create_directories(shared_);
+    const fs::path client = FromBuild(SENTAVO_CLIENT_EXE);
+    fs::copy_file(client, app_ / "SentavoClient.exe");
+    fs::copy_file(client.parent_path() / "lockgina.dll", app_ / "lockgina.dll");
+    fs::copy_file(FromBuild(SENTAVO_GUARD_EXE), app_ / "SentavoGuard.exe");
+    trial_.emplace(root_ / "journal.txt");
+    TConfigRecord config;
+    config.asFrontApp = true;
+    config.rights = DefaultIssueRights();
+    config.adminPassword = "vamor";
+    config.establishment = "Kavárna";
+    config.serverPath = shared_.string();
+    WriteAll(app_ / "Sentavo.cfg", EncodeConfigRecord(config));
+  }
+
+  void TearDown() override {
+    guard_.reset();
+    // A lock window outlives a guard that died, waiting for it to come back: ended here.
+    KillEverythingIn(app_);
+    RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, Widen(lockengine::kRunOnceKey).c_str(),
+                       Widen(lockengine::kFrontAppValue).c_str());
+    trial_.reset();
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  void StartGuard() {
+    guard_ = std::make_unique<Program>((app_ / "SentavoGuard.exe").string(),
+                                       std::vector<std::string>{"console"}, app_.string());
+    ASSERT_TRUE(guard_->started()) << "CreateProcess failed: " << guard_->startError();
+  }
+
+  // The guard's lock window, locked (or showing `led`), any notice answered.
+  LockWindowFound WaitForLockWindow(DWORD notPid = 0, std::chrono::milliseconds timeout = 15s) {
+    LockWindowFound w;
+    WaitUntil(
+        [&] {
+          w = FindLockWindow();
+          if (w.hwnd && w.pid != notPid) AnswerBoxesOf(w.pid);
+          return w.hwnd && w.pid != notPid;
+        },
+        timeout);
+    return w;
+  }
+
+  static void Kill(DWORD pid) {
+    if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
+      TerminateProcess(p, 1);
+      WaitForSingleObject(p, 5000);
+      CloseHandle(p);
+    }
+  }
+
+  static std::string Led(HWND window) { return TextUtf8(FindControl(window, ids::kOdpocetLED)); }
+
+  // "H:MM:SS" on the countdown display as seconds; -1 for anything else.
+  static int LedSeconds(HWND window) {
+    int h = 0, m = 0, s = 0;
+    return std::sscanf(Led(window).c_str(), "%d:%d:%d", &h, &m, &s) == 3 ? h * 3600 + m * 60 + s
+                                                                         : -1;
+  }
+
+  void IssueCode(const std::string& name, int seconds) {
+    const SystemClock clock;
+    const CzechFormats formats;
+    const DateTime now = clock.LocalNow();
+    IssueRequest request;
+    request.rights = DefaultIssueRights();
+    request.reusable = true;
+    request.seconds = seconds;
+    request.establishment = "Kavárna";
+    request.validFrom = *FromOleDate(ToOleDate(now) - 1);
+    request.validTo = *FromOleDate(ToOleDate(now) + 1);
+    WriteAll(shared_ / (name + ".dat"), EncodeCodeRecord(BuildIssuedRecord(request, now, formats)));
+  }
+
+  std::int32_t SecondsLeft(const std::string& name) const {
+    const auto record = DecodeCodeRecord(ReadWhole(shared_ / (name + ".dat"), kCodeRecordSize));
+    return record ? record->secondsLeft : -1;
+  }
+
+  static void TypeCode(HWND window, const std::string& code) {
+    SetText(FindControl(window, ids::kKod), Widen(code));
+    TypeChar(FindControl(window, ids::kKod), L'\r');
+  }
+
+  fs::path root_, app_, shared_;
+  std::optional<TrialMode> trial_;
+  std::unique_ptr<Program> guard_;
+};
+
+TEST_F(GuardE2E, AKilledLockWindowComesBackInTheSamePeriodAndTheTimeRunsOn) {
+  IssueCode("4711", 600);
+  StartGuard();
+  LockWindowFound first = WaitForLockWindow();
+  ASSERT_NE(first.hwnd, nullptr) << "the guard started no lock window";
+  ASSERT_TRUE(WaitUntil([&] { return Led(first.hwnd) == "LOCKED"; }, 10s));
+
+  TypeCode(first.hwnd, "4711");
+  ASSERT_TRUE(WaitUntil([&] { return LedSeconds(first.hwnd) > 0; }, 5s)) << Led(first.hwnd);
+  ASSERT_TRUE(WaitUntil([&] { return SecondsLeft("4711") <= 598; }, 5s));
+  const int shownBefore = LedSeconds(first.hwnd);
+  const std::int32_t storedBefore = SecondsLeft("4711");
+
+  Kill(first.pid);  // taskkill /f /im SentavoClient.exe
+  const auto killed = std::chrono::steady_clock::now();
+  // How fast it comes back is a figure of the benchmarks; here: that it does, in the same period.
+  const LockWindowFound second = WaitForLockWindow(first.pid, 30s);
+  ASSERT_NE(second.hwnd, nullptr) << "no lock window came back";
+  ASSERT_TRUE(WaitUntil([&] { return LedSeconds(second.hwnd) > 0; }, 10s)) << Led(second.hwnd);
+  const auto away =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - killed)
+          .count();
+  // The countdown neither started again nor stood still while no window showed it.
+  const int shownAfter = LedSeconds(second.hwnd);
+  EXPECT_LE(shownAfter, shownBefore);
+  EXPECT_GE(shownAfter, shownBefore - static_cast<int>(away) - 3);
+  EXPECT_TRUE(WaitUntil([&] { return SecondsLeft("4711") < storedBefore; }, 3s));
+  const auto record = DecodeCodeRecord(ReadWhole(shared_ / "4711.dat", kCodeRecordSize));
+  ASSERT_TRUE(record);
+  EXPECT_TRUE(record->loggedIn);
+}
+
+TEST_F(GuardE2E, AWindowKilledWhileLockedComesBackLocked) {
+  StartGuard();
+  const LockWindowFound first = WaitForLockWindow();
+  ASSERT_NE(first.hwnd, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return Led(first.hwnd) == "LOCKED"; }, 10s));
+  Kill(first.pid);
+  const LockWindowFound second = WaitForLockWindow(first.pid, 30s);
+  ASSERT_NE(second.hwnd, nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return Led(second.hwnd) == "LOCKED"; }, 10s)) << Led(second.hwnd);
+  EXPECT_TRUE(IsEnabled(FindControl(second.hwnd, ids::kKod)));
+}
+
+// A program that is not the installed lock window (here: this test) is refused before the guard
+// reads a byte of it; what it sends changes nothing.
+TEST_F(GuardE2E, AnotherProgramOnThePipeIsRefusedAndItsBytesChangeNothing) {
+  fs::remove(app_ / "SentavoClient.exe");  // the guard can start no window: the pipe is free
+  StartGuard();
+  HANDLE pipe = INVALID_HANDLE_VALUE;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        pipe = CreateFileW(guard::kPipeName, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+        return pipe != INVALID_HANDLE_VALUE;
+      },
+      10s))
+      << "the guard's pipe never appeared";
+  std::vector<std::uint8_t> garbage = guard::EncodeFrame(guard::ToGuard{guard::Hello{}});
+  garbage.insert(garbage.end(), {0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3});
+  DWORD n = 0;
+  WriteFile(pipe, garbage.data(), static_cast<DWORD>(garbage.size()), &n, nullptr);
+  std::uint8_t byte = 0;
+  EXPECT_FALSE(ReadFile(pipe, &byte, 1, &n, nullptr) && n > 0) << "the guard answered a stranger";
+  CloseHandle(pipe);
+
+  // The guard still serves its own lock window once there is one.
+  const fs::path client = FromBuild(SENTAVO_CLIENT_EXE);
+  fs::copy_file(client, app_ / "SentavoClient.exe");
+  const LockWindowFound w = WaitForLockWindow();
+  ASSERT_NE(w.hwnd, nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return Led(w.hwnd) == "LOCKED"; }, 10s));
+  IssueCode("4712", 300);
+  TypeCode(w.hwnd, "4712");
+  EXPECT_TRUE(WaitUntil([&] { return LedSeconds(w.hwnd) > 0; }, 5s)) << Led(w.hwnd);
+}
+
+TEST_F(GuardE2E, KonecEndsTheWindowAndTheGuardStartsNoOther) {
+  StartGuard();
+  const LockWindowFound w = WaitForLockWindow();
+  ASSERT_NE(w.hwnd, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return Led(w.hwnd) == "LOCKED"; }, 10s));
+  TypeCode(w.hwnd, "vamor");
+  ASSERT_TRUE(WaitUntil([&] { return IsVisible(FindControl(w.hwnd, ids::kKonecBut)); }, 5s));
+  Click(FindControl(w.hwnd, ids::kKonecBut));
+  EXPECT_TRUE(WaitUntil([&] { return FindLockWindow().hwnd == nullptr; }, 5s));
+  Sleep(2500);
+  EXPECT_EQ(FindLockWindow().hwnd, nullptr) << "the guard started a window after Konec";
+}
+
+}  // namespace
+}  // namespace sentavo::e2e
