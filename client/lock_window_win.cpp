@@ -114,7 +114,7 @@ bool LockWindow::Create() {
                                     &station_};
   model_ = factory_ ? factory_(services) : std::make_unique<LockScreen>(services);
   binder_.Attach(*model_);
-  dispatcher_.AddMirror([this] { Mirror(); });
+  dispatcher_.AddMirror([this] { Mirror(); }, [this] { MirrorOutside(); });
   dispatcher_.SetRequestSource([this] { return model_->TakeRequests(); });
   // After the model has ended the program it takes no further events.
   dispatcher_.SetAccepting([this] { return !model_->ended(); });
@@ -383,7 +383,6 @@ void LockWindow::Mirror() {
 
   if (changed(&LockScreenView::zamcenoVisible)) zamceno_.SetVisible(v.zamcenoVisible);
   if (changed(&LockScreenView::odpocetLED)) notices_.UpdateCountdown(v.odpocetLED);
-  if (changed(&LockScreenView::trayHint)) tray_->SetHint(v.trayHint);
   auto label = [&](ui::Label& l, LabelView LockScreenView::*member, int fontHeight) {
     if (!changed(member)) return;
     const LabelView& lv = v.*member;
@@ -431,6 +430,15 @@ void LockWindow::Mirror() {
   }
 
   shown_ = v;
+}
+
+// The tray icon lives in the shell's process: telling it waits on that process.
+void LockWindow::MirrorOutside() {
+  const std::string& hint = model_->view().trayHint;
+  if (!shownTrayHint_ || hint != *shownTrayHint_) {
+    tray_->SetHint(hint);
+    shownTrayHint_ = hint;
+  }
 }
 
 void LockWindow::OnShowWindow(const ui::ShowWindowRequest& request) {

@@ -107,6 +107,7 @@ class LockWindow final : public ui::Form, public lockengine::FormWindow, private
   void WireEvents();
   void Layout();
   void Mirror();
+  void MirrorOutside();
   void SetBackground(widgets::PictureBox& picture, const std::string& file);
 
   // ui::RequestHost.
@@ -123,6 +124,7 @@ class LockWindow final : public ui::Form, public lockengine::FormWindow, private
   ui::Binder<LockScreenModel> binder_{dispatcher_};
   ModelFactory factory_;
   std::optional<LockScreenView> shown_;
+  std::optional<std::string> shownTrayHint_;
   MonitorCovers covers_;  // the other monitors, while locked
 
   // Services of the model.

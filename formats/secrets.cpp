@@ -43,8 +43,7 @@ std::string DrawLettersAndDigits(std::size_t length) {
 std::string HashPassword(std::string_view password) {
   Ready();
   char out[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(out, password.data(), password.size(),
-                        crypto_pwhash_OPSLIMIT_INTERACTIVE,
+  if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                         crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
     throw std::runtime_error("not enough memory to hash the password");
   }

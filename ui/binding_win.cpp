@@ -132,8 +132,13 @@ void EventDispatcher::Run(const std::function<Requests()>& event) {
 }
 
 void EventDispatcher::Mirror() {
-  FlagScope scope(mirroring_);
-  for (const auto& mirror : mirrors_) mirror();
+  {
+    FlagScope scope(mirroring_);
+    for (const WindowMirror& mirror : mirrors_) mirror.controls();
+  }
+  for (const WindowMirror& mirror : mirrors_) {
+    if (mirror.outside) mirror.outside();
+  }
 }
 
 }  // namespace sentavo::ui

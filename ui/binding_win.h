@@ -73,8 +73,15 @@ class EventDispatcher {
   EventDispatcher(const EventDispatcher&) = delete;
   EventDispatcher& operator=(const EventDispatcher&) = delete;
 
-  // A window's mirror, run after every event in the order added.
-  void AddMirror(std::function<void()> mirror) { mirrors_.push_back(std::move(mirror)); }
+  // A window's mirror, run after every event in the order added. `controls` writes this thread's
+  // controls only, and the change events they raise are taken for its own. What reaches another
+  // thread or process (the tray icon, the shell) goes in `outside`, run after every window's
+  // `controls` without that guard: a call that waits on another thread lets in the messages that
+  // thread sends meanwhile, and a change the user made then would be taken for the mirror's own
+  // and lost.
+  void AddMirror(std::function<void()> controls, std::function<void()> outside = {}) {
+    mirrors_.push_back({std::move(controls), std::move(outside)});
+  }
   // Requests a model queues rather than returns (taken after every event).
   void SetRequestSource(std::function<Requests()> source) { source_ = std::move(source); }
   // Events are dropped while this answers false (a model that has ended the program).
@@ -82,14 +89,17 @@ class EventDispatcher {
 
   // Runs one event and everything that follows it.
   void Run(const std::function<Requests()>& event);
-  // Mirrors every window in one pass; control events raised meanwhile are the mirror's own and
-  // reach no model.
+  // Mirrors every window's controls in one pass, whose control events are the mirror's own and
+  // reach no model; then the outside parts.
   void Mirror();
   bool Mirroring() const { return mirroring_; }
 
  private:
   RequestHost& host_;
-  std::vector<std::function<void()>> mirrors_;
+  struct WindowMirror {
+    std::function<void()> controls, outside;
+  };
+  std::vector<WindowMirror> mirrors_;
   std::function<Requests()> source_;
   std::function<bool()> accepting_;
   bool mirroring_ = false;

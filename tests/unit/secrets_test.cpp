@@ -16,9 +16,14 @@ TEST(Secrets, AStoredPasswordMatchesOnlyItsOwnTextWhetherHashedOrPlain) {
     std::string stored, entered;
     bool matches;
   } cases[] = {
-      {hashed, "Heslo-42", true},     {hashed, "heslo-42", false},  {hashed, "Heslo-42 ", false},
-      {hashed, "", false},            {"vamor", "vamor", true},     {"vamor", "Vamor", false},
-      {"", "", true},                 {"$argon2id$v=19$garbage", "x", false},
+      {hashed, "Heslo-42", true},
+      {hashed, "heslo-42", false},
+      {hashed, "Heslo-42 ", false},
+      {hashed, "", false},
+      {"vamor", "vamor", true},
+      {"vamor", "Vamor", false},
+      {"", "", true},
+      {"$argon2id$v=19$garbage", "x", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PasswordMatches(c.stored, c.entered), c.matches) << c.stored << " / " << c.entered;

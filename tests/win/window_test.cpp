@@ -2,8 +2,10 @@
 // the back-pointer.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -168,6 +170,45 @@ TEST_F(Dispatch, TheMirrorsOwnChangesReachNoModel) {
   dispatcher.Mirror();
   EXPECT_EQ(edit.Text(), "from the model");
   EXPECT_EQ(mirrors, 2);  // the edit's change during the mirror ran no event
+}
+
+// A window's outside part waits on another thread (as telling the tray icon waits on the shell),
+// and that thread sets the edit's text meanwhile, as a test driver or an accessibility tool does:
+// the change is the user's, not the mirror's, and reaches the model.
+LRESULT CALLBACK TypesIntoTheEdit(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg != WM_APP) return DefWindowProcW(h, msg, wp, lp);
+  SendMessageW(reinterpret_cast<HWND>(lp), WM_SETTEXT, 0,
+               reinterpret_cast<LPARAM>(L"typed meanwhile"));
+  return 1;
+}
+
+TEST_F(Dispatch, AChangeSentFromAnotherThreadWhileTheMirrorWaitsOnItReachesTheModel) {
+  WNDCLASSW cls{};
+  cls.lpfnWndProc = TypesIntoTheEdit;
+  cls.lpszClassName = L"SentavoTestTypist";
+  RegisterClassW(&cls);
+  std::atomic<HWND> typist = nullptr;
+  std::atomic<DWORD> typistThread = 0;
+  std::thread other([&] {
+    typistThread = GetCurrentThreadId();
+    typist = CreateWindowExW(0, cls.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                             nullptr, nullptr);
+    MSG m;
+    while (GetMessageW(&m, nullptr, 0, 0) > 0) DispatchMessageW(&m);
+  });
+  while (!typist) Sleep(1);
+  bool waited = false;
+  dispatcher.AddMirror([] {},
+                       [&] {
+                         if (std::exchange(waited, true)) return;
+                         SendMessageW(typist, WM_APP, 0, reinterpret_cast<LPARAM>(edit.hwnd()));
+                       });
+  SendMessageW(edit.hwnd(), WM_CHAR, L'\r', 0);
+  PostThreadMessageW(typistThread, WM_QUIT, 0, 0);
+  other.join();
+  EXPECT_EQ(edit.Text(), "typed meanwhile");
+  EXPECT_EQ(model.text, "typed meanwhile");
+  EXPECT_EQ(model.presses, 1);
 }
 
 TEST_F(Dispatch, AnExceptionInAnEventIsLoggedAndShownAsTheGeneralErrorBoxLast) {
