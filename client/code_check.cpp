@@ -66,7 +66,7 @@ bool SameNameInAnyCase(std::string_view a, std::string_view b) {
 void LockScreen::CodeCheck() {
   if (paused_) return;  // "Zkontrolovat" may still be enabled; the entry is not
   const std::string entered = view_.kod.text;
-  if (entered == MasterPassword(view_.uid)) {
+  if (masterKey_ && entered == MasterPassword(*masterKey_, view_.uid)) {
     AllowAllAction();
     End();  // the system-lock component lifts every block as the program ends
     return;
@@ -138,6 +138,7 @@ void LockScreen::GuestLogin(const std::string& code) {
   record_.loggedIn = true;
   record_.lastUse = ToOleDate(now);
   WriteRecordBack();
+  FixValidityClose(now);
   NotePeriodRunning();
   view_.stayOnTop = false;
 }
@@ -199,23 +200,22 @@ void LockScreen::Refuse(std::string_view message, bool clearCodePath) {
 }
 
 // Every entry that is neither password nor a usable code is a refusal, so a guessed administrator
-// or master password counts as well. The monotonic clock measures the window and the pause: a
-// changed system time neither forgets a refusal nor ends the pause early.
+// or master password counts as well.
 void LockScreen::CountRefusal() {
-  const std::uint64_t now = s_.clock.MonotonicMilliseconds();
-  while (!refusals_.empty() && now - refusals_.front() >= kRefusalWindowMs) refusals_.pop_front();
-  refusals_.push_back(now);
-  if (refusals_.size() > kRefusalsAllowed) refusals_.pop_front();
-  if (refusals_.size() < kRefusalsAllowed) return;
+  if (const auto pause = throttle_.Refuse(s_.clock.MonotonicMilliseconds())) {
+    ClosePausedEntry(*pause);
+  }
+}
+
+void LockScreen::ClosePausedEntry(std::uint64_t pauseMs) {
   paused_ = true;
-  pauseEndMs_ = now + kRefusalPauseMs;
   view_.kod.enabled = false;
-  view_.infoLabel.text = texts::kTooManyAttempts;
+  view_.infoLabel.text = texts::TooManyAttempts(pauseMs);
 }
 
 // The pause ends at the first Timer1 tick after it is due; the entry opens only while locked.
 void LockScreen::EndPauseWhenDue() {
-  if (!paused_ || s_.clock.MonotonicMilliseconds() < pauseEndMs_) return;
+  if (!paused_ || throttle_.Paused(s_.clock.MonotonicMilliseconds())) return;
   paused_ = false;
   if (countdown_ == -1) view_.kod.enabled = true;
 }

@@ -29,7 +29,8 @@ bool KeptByAllowAll(std::size_t index) {
 
 }  // namespace
 
-LockScreen::LockScreen(const LockScreenServices& services) : s_(services) {}
+LockScreen::LockScreen(const LockScreenServices& services)
+    : s_(services), throttle_(services.throttle ? *services.throttle : ownThrottle_) {}
 
 ui::Requests LockScreen::TakeRequests() {
   return std::exchange(requests_, {});
@@ -162,7 +163,8 @@ void LockScreen::TakeOperatorsRecord(const TCodeRecord& saved) {
   for (const Right r : kAllRights) SetCheckBox(SwitchIndex(r), record_.rights[RightIndex(r)]);
   RunRightsHandlers();
   StartCountdown(std::max(record_.secondsLeft, 0));
-  warnings_.Arm(SecondsLeftInPeriod(s_.clock.LocalNow()));
+  FixValidityClose(s_.clock.LocalNow());
+  warnings_.Arm(SecondsLeftInPeriod());
   ShowCodeDetails();
   view_.infoLabel.text = texts::kCodeChangedByOperator;
 }
@@ -191,6 +193,11 @@ void LockScreen::Start() {
   Request(ui::WindowAction::ActivateTray);
   view_.skrytBut.visible = false;
   view_.adminheslo = kDefaultPassword;
+  if (s_.masterKey) masterKey_ = LoadOrDrawMasterKey(*s_.masterKey);
+  // A pause after refusals outlives the window that began it, where the guard keeps the count.
+  if (const std::uint64_t now = s_.clock.MonotonicMilliseconds(); throttle_.Paused(now)) {
+    ClosePausedEntry(throttle_.PauseEndMs() - now);
+  }
   ReadConfiguration();
   ReleaseStrandedCode();
   // What a killed or cut-off write of Sentavo.cfg or Sentavo.uid left beside the program.
@@ -229,7 +236,7 @@ void LockScreen::NotePeriodRunning() {
   s_.files.Replace(InExeDir(kRunFileName),
                    std::span(reinterpret_cast<const std::uint8_t*>(run.data()), run.size()));
   runFileWritten_ = true;
-  warnings_.Arm(SecondsLeftInPeriod(s_.clock.LocalNow()));
+  warnings_.Arm(SecondsLeftInPeriod());
 }
 
 void LockScreen::NotePeriodEnded() {

@@ -6,12 +6,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "client/guess_throttle.h"
 #include "client/lock_screen_model.h"
 #include "client/lock_screen_view.h"
+#include "client/master_password.h"
 #include "client/ports.h"
 #include "client/warnings.h"
 #include "formats/clock.h"
@@ -36,6 +38,13 @@ struct LockScreenServices {
   // Reports the station's state to the shared folder and takes the operator's commands from it;
   // with none (or no computer name) the station does neither.
   const StationInfo* station = nullptr;
+  // Where the master password's drawn part is kept; with none, no master password works.
+  MasterKeyStore* masterKey = nullptr;
+  // The machine's refusals, when something longer-lived than the model keeps them (the guard);
+  // with none the model keeps its own.
+  GuessThrottle* throttle = nullptr;
+  // Records what an administrator should know (a clock changed during a period); may be empty.
+  std::function<void(std::string_view)> log = {};
 };
 
 inline constexpr std::string_view kPolicyKey =
@@ -57,10 +66,6 @@ inline constexpr std::size_t kMaxRunFileSize = 4096;
 // A live client rewrites a claimed code's lastUse every second; a claim left untouched longer than
 // this was left by a client that is gone.
 inline constexpr int kStaleClaimSeconds = 5 * 60;
-// Guessing is slowed down: this many refusals within the window close the entry for the pause.
-inline constexpr std::size_t kRefusalsAllowed = 5;
-inline constexpr std::uint64_t kRefusalWindowMs = 60'000;
-inline constexpr std::uint64_t kRefusalPauseMs = 30'000;
 
 // The pointer is kept inside the code-entry box of the full-screen window while locked: fixed
 // screen pixels, both ends included.
@@ -134,6 +139,7 @@ class LockScreen final : public LockScreenModel {
   bool ClaimedElsewhere(const DateTime& now) const;
   bool NamedAsTyped(const std::string& path, const std::string& code) const;
   void CountRefusal();
+  void ClosePausedEntry(std::uint64_t pauseMs);
   void EndPauseWhenDue();
   bool DailyRule(const DateTime& now);
   void ShowCodeDetails();
@@ -141,6 +147,13 @@ class LockScreen final : public LockScreenModel {
   // The timers.
   void StartCountdown(std::int32_t seconds);
   std::int32_t ElapsedSeconds();
+  // The close of the code's validity window, fixed on the monotonic clock when the period begins
+  // (or the operator saves the code again): a later change of the time zone or the clock moves it
+  // neither way.
+  void FixValidityClose(const DateTime& now);
+  bool ValidityOpen() const;
+  // A change of the time zone or of the system clock during a guest's period is recorded.
+  void WatchClock(const DateTime& now);
   void WritePolicies();
   bool CountdownStep(const DateTime& now);  // true when the validity window ended the period
   void Expiry();
@@ -149,8 +162,8 @@ class LockScreen final : public LockScreenModel {
   void Tick(const DateTime& now);
   bool Reporting() const;
   bool GuestPeriodRunning() const;
-  std::int64_t SecondsLeftInPeriod(const DateTime& now) const;
-  void Warn(const DateTime& now);
+  std::int64_t SecondsLeftInPeriod() const;
+  void Warn();
   void TakeCommand();
   std::string CarryOut(const StationCommand& command);
   void ReportStation();
@@ -198,11 +211,16 @@ class LockScreen final : public LockScreenModel {
   std::string codePath_;
   TCodeRecord record_;
   bool runFileWritten_ = false;
-  // The monotonic moments of the latest refusals, oldest first, at most kRefusalsAllowed; and
-  // whether the entry is closed after too many of them, until pauseEndMs_.
-  std::deque<std::uint64_t> refusals_;
-  bool paused_ = false;
-  std::uint64_t pauseEndMs_ = 0;
+  GuessThrottle ownThrottle_;
+  GuessThrottle& throttle_;
+  bool paused_ = false;  // the entry is closed after too many refusals
+  std::optional<std::string> masterKey_;
+  std::optional<std::uint64_t> validityClosesMs_;
+  struct ClockReading {
+    int utcOffsetMinutes = 0;
+    double wallAheadOfMonotonic = 0;  // seconds
+  };
+  std::optional<ClockReading> clockSeen_;
   std::string exeDir_;
 
   WarningSchedule warnings_;

@@ -2,6 +2,8 @@
 // in passing. UTF-8.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "formats/defaults.h"
@@ -66,6 +68,20 @@ inline constexpr std::string_view kOutsideWindow =
     "Zadaný odemykací kód je mimo svou povolenou dobu platnosti.";
 inline constexpr std::string_view kTooManyAttempts =
     "Příliš mnoho neplatných pokusů. Zkuste to prosím znovu za 30 sekund.";
+// The same for a pause of any length: "za 60 sekund", "za 2 minuty", "za 15 minut".
+inline std::string TooManyAttempts(std::uint64_t pauseMs) {
+  const std::uint64_t seconds = (pauseMs + 999) / 1000;
+  std::string when;
+  if (seconds < 120) {
+    when = std::to_string(seconds) + (seconds == 1   ? " sekundu"
+                                      : seconds <= 4 ? " sekundy"
+                                                     : " sekund");
+  } else {
+    const std::uint64_t minutes = (seconds + 59) / 60;
+    when = std::to_string(minutes) + (minutes <= 4 ? " minuty" : " minut");
+  }
+  return "Příliš mnoho neplatných pokusů. Zkuste to prosím znovu za " + when + ".";
+}
 inline constexpr std::string_view kCodeExpired = "Kód vypršel! Zadejte prosím platný kód.";
 inline constexpr std::string_view kCodeChangedByOperator = "Kód byl změněn správcem.";
 inline constexpr std::string_view kTimeUp =

@@ -1,11 +1,19 @@
 // The two timers: Timer1 once a second (policies, clock, countdown, write-back, expiry, re-locking)
 // and Timer2 as often as the system allows (keeping the pointer on the code entry while locked).
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "client/lock_screen.h"
 #include "formats/validity.h"
 
 namespace sentavo::client {
+namespace {
+
+// A tick may come a little late or early against the wall clock; more than this is a changed clock.
+constexpr double kClockJumpSeconds = 2.0;
+
+}  // namespace
 
 void LockScreen::OnTimer1() {
   if (ended_) return;
@@ -13,7 +21,7 @@ void LockScreen::OnTimer1() {
   // The second's own work comes before anything on the share that this adds: a slow share may
   // delay the operator's command, never the lock. The command's outcome is still reported below.
   Tick(now);
-  Warn(now);
+  Warn();
   TakeCommand();
   if (ended_) return;
   view_.trayHint = GuestPeriodRunning()
@@ -31,6 +39,7 @@ void LockScreen::Tick(const DateTime& now) {
   Request(ui::WindowAction::HideApplicationWindow);
   view_.hodinky = s_.formats.LongTime(now);
 
+  WatchClock(now);
   if (countdown_ >= 1 && CountdownStep(now)) return;
 
   if (countdown_ == -1) {
@@ -97,7 +106,7 @@ bool LockScreen::CountdownStep(const DateTime& now) {
 
   // The second that leaves the validity window is also the period's last: the code is written as
   // no longer in use, so that it is not turned away elsewhere as if this PC still held it.
-  const bool inside = CodeInsideValidityWindow(record_, now);
+  const bool inside = ValidityOpen();
   record_.secondsLeft = countdown_;
   record_.lastUse = ToOleDate(now);
   record_.loggedIn = inside;
@@ -113,6 +122,46 @@ bool LockScreen::CountdownStep(const DateTime& now) {
   adminLoggedIn_ = false;
   LogOffAction();
   return true;
+}
+
+void LockScreen::FixValidityClose(const DateTime& now) {
+  validityClosesMs_.reset();
+  clockSeen_.reset();
+  const std::optional<std::int64_t> seconds = SecondsUntilValidityEnds(record_, now);
+  if (!seconds) return;
+  // From the start of the current second, as the wall clock counts the window.
+  const std::int64_t closes = static_cast<std::int64_t>(s_.clock.MonotonicMilliseconds()) -
+                              now.millisecond + *seconds * 1000;
+  validityClosesMs_ = static_cast<std::uint64_t>(std::max<std::int64_t>(closes, 0));
+}
+
+// A period with no readable window is never let in; one that somehow has none ends.
+bool LockScreen::ValidityOpen() const {
+  return validityClosesMs_ && s_.clock.MonotonicMilliseconds() < *validityClosesMs_;
+}
+
+void LockScreen::WatchClock(const DateTime& now) {
+  if (!GuestPeriodRunning()) {
+    clockSeen_.reset();
+    return;
+  }
+  const int offset = s_.clock.UtcOffsetMinutes();
+  const double ahead = ToOleDate(now) * 86'400.0 - offset * 60.0 -
+                       static_cast<double>(s_.clock.MonotonicMilliseconds()) / 1000.0;
+  const ClockReading seen{offset, ahead};
+  if (clockSeen_ && s_.log) {
+    if (seen.utcOffsetMinutes != clockSeen_->utcOffsetMinutes) {
+      s_.log("the time zone changed during a guest's period (UTC offset " +
+             std::to_string(clockSeen_->utcOffsetMinutes) + " min -> " +
+             std::to_string(seen.utcOffsetMinutes) + " min); the period's end did not move");
+    }
+    if (const double moved = seen.wallAheadOfMonotonic - clockSeen_->wallAheadOfMonotonic;
+        moved > kClockJumpSeconds || moved < -kClockJumpSeconds) {
+      s_.log("the system clock moved by " + std::to_string(std::llround(moved)) +
+             " s during a guest's period; the period's end did not move");
+    }
+  }
+  clockSeen_ = seen;
 }
 
 void LockScreen::Expiry() {

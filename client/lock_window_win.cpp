@@ -111,7 +111,7 @@ bool LockWindow::Create() {
   mousePort_ = std::make_unique<MousePort>(*positionner_);
   const LockScreenServices services{clock_,        *formats_,   files_,       ProcessRegistry(),
                                     *sysLockPort_, *mousePort_, environment_, identity_,
-                                    &station_};
+                                    &station_,     &masterKey_};
   model_ = factory_ ? factory_(services) : std::make_unique<LockScreen>(services);
   binder_.Attach(*model_);
   dispatcher_.AddMirror([this] { Mirror(); }, [this] { MirrorOutside(); });

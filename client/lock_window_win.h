@@ -16,6 +16,7 @@
 #include "client/notice_window_win.h"
 #include "client/services_win.h"
 #include "formats/clock.h"
+#include "formats/config_record.h"
 #include "formats/file_access.h"
 #include "lockengine/bu_mouse_positionner.h"
 #include "lockengine/bu_tray_icon.h"
@@ -136,6 +137,9 @@ class LockWindow final : public ui::Form, public lockengine::FormWindow, private
   Win32Environment environment_;
   Win32MachineIdentity identity_;
   StationInfo station_ = ThisStation(/*guarded=*/false);
+  // Beside Sentavo.cfg, where the guest can read it: a standalone PC is not safe against a guest.
+  FileMasterKeyStore masterKey_{
+      files_, WithTrailingBackslash(environment_.ExeDirectory()) + std::string(kMasterKeyFileName)};
   Notices notices_;
   std::unique_ptr<LockScreenModel> model_;
 

@@ -1,29 +1,58 @@
 #include "client/master_password.h"
 
-#include <cstddef>
-#include <cstdint>
+#include <algorithm>
+#include <cctype>
+
+#include "formats/secrets.h"
 
 namespace sentavo::client {
 namespace {
 
-// Each byte is XORed with 0x5A + 13 * its position. Volatile, so that the compiler cannot fold the
-// descrambling and leave the plain text in the program file after all.
-constexpr std::size_t kPrefixLength = 11;
-const volatile std::uint8_t kScrambled[kPrefixLength] = {0x08, 0x5F, 0x02, 0xEA, 0xBC, 0xCF,
-                                                         0xC5, 0x80, 0x93, 0xB5, 0xEB};
+constexpr std::size_t kMaxKeyFileBytes = 64;
 
-}  // namespace
-
-std::string MasterPasswordPrefix() {
-  std::string text(kPrefixLength, '\0');
-  for (std::size_t i = 0; i < kPrefixLength; ++i) {
-    text[i] = static_cast<char>(kScrambled[i] ^ static_cast<std::uint8_t>(0x5A + 13 * i));
-  }
+// Eleven letters and digits, a line end after them allowed.
+std::optional<std::string> ParseKey(const std::vector<std::uint8_t>& bytes) {
+  std::string text(bytes.begin(), bytes.end());
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  if (text.size() != kMasterKeyLength) return std::nullopt;
+  if (!std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+      }))
+    return std::nullopt;
   return text;
 }
 
-std::string MasterPassword(std::string_view uidText) {
-  return MasterPasswordPrefix() + std::string(uidText);
+}  // namespace
+
+ReadResult FileMasterKeyStore::Read() {
+  return files_.Read(path_, kMaxKeyFileBytes + 1);
+}
+
+bool FileMasterKeyStore::Write(const std::string& key) {
+  return files_.Replace(path_, std::span(reinterpret_cast<const std::uint8_t*>(key.data()),
+                                         key.size())) == io::kOk;
+}
+
+std::optional<std::string> LoadOrDrawMasterKey(MasterKeyStore& store) {
+  const ReadResult kept = store.Read();
+  if (kept.error == io::kOk && kept.bytes.size() <= kMaxKeyFileBytes) {
+    if (auto key = ParseKey(kept.bytes)) return key;
+  } else if (kept.error != io::kOk && kept.error != io::kFileNotFound) {
+    return std::nullopt;  // there, but held or barred: never drawn over
+  }
+  std::string drawn = DrawLettersAndDigits(kMasterKeyLength);
+  if (!store.Write(drawn)) return std::nullopt;
+  return drawn;
+}
+
+std::optional<std::string> ReadMasterKey(MasterKeyStore& store) {
+  const ReadResult kept = store.Read();
+  if (kept.error != io::kOk || kept.bytes.size() > kMaxKeyFileBytes) return std::nullopt;
+  return ParseKey(kept.bytes);
+}
+
+std::string MasterPassword(std::string_view key, std::string_view uidText) {
+  return std::string(key) + std::string(uidText);
 }
 
 }  // namespace sentavo::client

@@ -51,15 +51,22 @@ bool LockScreen::GuestPeriodRunning() const {
 }
 
 // The countdown, or the close of the validity window when that comes first.
-std::int64_t LockScreen::SecondsLeftInPeriod(const DateTime& now) const {
+std::int64_t LockScreen::SecondsLeftInPeriod() const {
   std::int64_t left = std::max(countdown_, 0);
-  if (const auto closes = SecondsUntilValidityEnds(record_, now)) left = std::min(left, *closes);
+  if (validityClosesMs_) {
+    const std::uint64_t now = s_.clock.MonotonicMilliseconds();
+    const std::int64_t closes =
+        now >= *validityClosesMs_
+            ? 0
+            : static_cast<std::int64_t>(*validityClosesMs_ - now + 999) / 1000;
+    left = std::min(left, closes);
+  }
   return left;
 }
 
-void LockScreen::Warn(const DateTime& now) {
+void LockScreen::Warn() {
   if (!GuestPeriodRunning()) return;
-  if (const std::optional<Warning> due = warnings_.Due(SecondsLeftInPeriod(now))) {
+  if (const std::optional<Warning> due = warnings_.Due(SecondsLeftInPeriod())) {
     Request(ui::NoticeRequest{std::string(WarningText(*due)), 15, /*countdown=*/true});
   }
 }
@@ -120,7 +127,7 @@ std::string LockScreen::CarryOut(const StationCommand& command) {
     WriteRecordBack();
   }
   view_.odpocetLED = CountdownText(countdown_);
-  warnings_.Arm(SecondsLeftInPeriod(s_.clock.LocalNow()));
+  warnings_.Arm(SecondsLeftInPeriod());
   return std::string(kResultOk);
 }
 

@@ -134,6 +134,12 @@ class ClientE2E : public ::testing::Test {
     return record.value_or(TCodeRecord{});
   }
 
+  // The master password's part that this installation drew at its first start.
+  std::string MasterKey() const {
+    const auto bytes = ReadAll(app_ / std::string(client::kMasterKeyFileName));
+    return {bytes.begin(), bytes.end()};
+  }
+
   std::string Journal() const {
     const auto bytes = ReadAll(journal_);
     return {bytes.begin(), bytes.end()};
@@ -198,7 +204,7 @@ TEST_F(ClientE2E, TrialModeComesFromTheMachineAloneAndTheLockWindowSaysSo) {
   EXPECT_FALSE(fs::exists(journal_));
   EXPECT_FALSE(IsVisible(Control(ids::kTrialMode)));
   Screenshot("real-library");
-  TypeCode(client::MasterPassword(Text(ids::kUid)));
+  TypeCode(client::MasterPassword(MasterKey(), Text(ids::kUid)));
   ASSERT_EQ(client_->WaitForExit(10s), 0u);
   EXPECT_FALSE(fs::exists(restore));  // everything undone on the way out
   // The real library put the machine policies in force; the tests after this one expect them not
@@ -439,7 +445,7 @@ TEST_F(ClientE2E, AdministratorSettingsSaveDefaultAndMasterExit) {
   EXPECT_FALSE(IsVisible(Control(ids::kAdminheslo)));
   EXPECT_TRUE(WaitUntil([&] { return PolicyValue(L"DisableTaskMgr") == 1u; }, 10s));
 
-  TypeCode(client::MasterPassword(Text(ids::kUid)));
+  TypeCode(client::MasterPassword(MasterKey(), Text(ids::kUid)));
   EXPECT_EQ(client_->WaitForExit(10s), 0u);
   // Ending lifts every block through the library.
   EXPECT_GE(CountSubstrings(Journal(), "wlRestoreAll"), 1);

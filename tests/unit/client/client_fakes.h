@@ -28,7 +28,13 @@ class ManualClock final : public Clock {
   DateTime LocalNow() const override { return now_; }
   std::uint32_t UtcMillisecondsOfDay() const override { return 0; }
   std::uint64_t MonotonicMilliseconds() const override { return monotonicMs_; }
+  int UtcOffsetMinutes() const override { return utcOffset_; }
   void Set(DateTime now) { now_ = now; }
+  // Another time zone: the wall clock moves with it, UTC does not.
+  void SetUtcOffset(int minutes) {
+    now_ = *FromOleDate(ToOleDate(now_) + (minutes - utcOffset_) / 1440.0);
+    utcOffset_ = minutes;
+  }
   void Stall(int ms) { monotonicMs_ += static_cast<std::uint64_t>(ms); }
   void Advance(int seconds) { AdvanceMilliseconds(seconds * 1000); }
   void AdvanceMilliseconds(int ms) {
@@ -39,6 +45,7 @@ class ManualClock final : public Clock {
  private:
   DateTime now_;
   std::uint64_t monotonicMs_ = 1'000'000;
+  int utcOffset_ = 0;
 };
 
 // Files in memory. Counts every look at the file system, so a test can tell that none was made.
@@ -219,6 +226,23 @@ class FakeIdentity final : public MachineIdentity {
   std::uint32_t DrawRandom() override { return ++draws, random; }
 };
 
+// The master password's drawn part, kept in memory: none until drawn, or there but held.
+class MemoryKeyStore final : public MasterKeyStore {
+ public:
+  std::optional<std::string> kept;
+  int heldError = io::kOk;  // not kOk: the file is there and cannot be read
+  bool writable = true;
+  ReadResult Read() override {
+    if (heldError != io::kOk) return {heldError, {}};
+    if (!kept) return {io::kFileNotFound, {}};
+    return {io::kOk, Bytes(kept->begin(), kept->end())};
+  }
+  bool Write(const std::string& key) override {
+    if (writable) kept = key;
+    return writable;
+  }
+};
+
 // Every switch set, as the lock action leaves them.
 inline Log AllSixteen(bool value) {
   Log log;
@@ -251,8 +275,9 @@ class ClientTest : public ::testing::Test {
   FakeIdentity identity;
   // Nameless: the station reports nothing unless a test names it before SetUp.
   StationInfo station;
+  MemoryKeyStore masterKey;
   LockScreenServices services{clock,   formats,     files,    policies, sysLock,
-                              pointer, environment, identity, &station};
+                              pointer, environment, identity, &station, &masterKey};
   LockScreen screen{services};
 
   void SetUp() override {

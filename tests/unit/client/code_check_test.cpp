@@ -115,20 +115,21 @@ TEST_F(CodeCheck, AnEmptyEntryLooksForDotDat) {
   EXPECT_EQ(screen.countdown(), 3600);
 }
 
-TEST_F(CodeCheck, MasterPasswordIsTheBuiltInTextFollowedByTheUid) {
-  const std::string prefix = MasterPasswordPrefix();
-  ASSERT_EQ(prefix.size(), 11u);
-  for (const char c : prefix) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << prefix;
+TEST_F(CodeCheck, MasterPasswordIsThisInstallationsDrawnKeyFollowedByTheUid) {
+  ASSERT_TRUE(masterKey.kept) << "drawn and kept at the first start";
+  const std::string key = *masterKey.kept;
   ASSERT_FALSE(screen.view().uid.empty());
-
-  for (const std::string& near : {prefix, prefix + "1" + screen.view().uid, screen.view().uid}) {
-    Enter(near);
+  // The key that earlier versions built into every copy of the program unlocks nothing now.
+  const std::string shipped = "R8vk2Tm5Qz7";
+  for (const std::string& near :
+       {key, key + "1" + screen.view().uid, screen.view().uid, shipped + screen.view().uid}) {
+    EnterUnhurried(near);
     EXPECT_FALSE(screen.ended()) << near;
     EXPECT_EQ(screen.view().infoLabel.text,
               "Zadaný odemykací kód neexistuje! Zadejte prosím platný kód.");
   }
   ClearLogs();
-  Enter(prefix + screen.view().uid);
+  Enter(key + screen.view().uid);
   EXPECT_TRUE(screen.ended());
   EXPECT_EQ(screen.TakeRequests(), (ui::Requests{ui::EndProgramRequest{0}}));
   EXPECT_EQ(sysLock.log.back(), "RestoreAll");  // the allow-all action, then the end
@@ -142,14 +143,43 @@ TEST_F(CodeCheck, MasterPasswordIsTheBuiltInTextFollowedByTheUid) {
   EXPECT_TRUE(policies.log.empty());
 }
 
-#ifdef SENTAVO_CLIENT_LIBRARY
-TEST(MasterPassword, TheProgramHoldsNoReadableCopy) {
-  const Bytes library = sentavo::test::ReadBytes(SENTAVO_CLIENT_LIBRARY);
-  ASSERT_GT(library.size(), 1000u);
-  const std::string haystack(library.begin(), library.end());
-  EXPECT_EQ(haystack.find(MasterPasswordPrefix()), std::string::npos);
+// Each installation draws its own key once and keeps it; a key that cannot be read or kept now is
+// none at all, since no administrator could be told it.
+TEST(MasterKey, IsDrawnPerInstallationKeptAndNeverDrawnOverAHeldFile) {
+  MemoryKeyStore first, second;
+  const auto a = LoadOrDrawMasterKey(first), b = LoadOrDrawMasterKey(second);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->size(), kMasterKeyLength);
+  EXPECT_NE(*a, *b) << "two installations share a master key";
+  EXPECT_EQ(LoadOrDrawMasterKey(first), a) << "the next start keeps it";
+
+  struct Case {
+    const char* what;
+    std::optional<std::string> kept;
+    int heldError;
+    bool writable;
+    bool drawsNew, hasKey;
+  } cases[] = {
+      {"damaged: drawn again", std::string("short"), io::kOk, true, true, true},
+      {"a key with a line end", std::string("Ab3Cd4Ef5Gh\r\n"), io::kOk, true, false, true},
+      {"held open", std::string("Ab3Cd4Ef5Gh"), 32, true, false, false},
+      {"barred", std::nullopt, 5, true, false, false},
+      {"none, and none can be kept", std::nullopt, io::kOk, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryKeyStore store;
+    store.kept = c.kept;
+    store.heldError = c.heldError;
+    store.writable = c.writable;
+    const auto key = LoadOrDrawMasterKey(store);
+    EXPECT_EQ(key.has_value(), c.hasKey);
+    EXPECT_EQ(store.kept != c.kept, c.drawsNew);
+    if (key && !c.drawsNew) {
+      EXPECT_EQ(*key, "Ab3Cd4Ef5Gh");
+    }
+  }
 }
-#endif
 
 TEST_F(CodeCheck, AMissingCodeFileRefusesButKeepsTheLastCodePathAndTheButtons) {
   PutCode("7", IssuedCode());

@@ -112,11 +112,64 @@ TEST_F(Guessing, RefusalsOlderThanAMinuteDoNotCount) {
   // The last five (2 s apart) are within a minute.
   Refusals(1);
   EXPECT_TRUE(Paused());
-  // After the pause, those refusals are still within the minute: one more closes it again.
-  Ticks(30);
-  EXPECT_TRUE(screen.view().kod.enabled);
-  Enter("znovu");
-  EXPECT_TRUE(Paused());
+}
+
+// Each further run of five refusals doubles the pause, up to a quarter of an hour; an hour without
+// a refusal starts again at 30 seconds. The guard keeps one count for the machine: a new lock
+// screen (a new window, a new logon) finds the pause and the count where they were.
+TEST_F(Guessing, EachFurtherRunOfFiveDoublesThePauseUntilAnHourPassesWithoutOne) {
+  GuessThrottle machine;
+  auto logon = [&] {
+    auto next = std::make_unique<LockScreen>(
+        LockScreenServices{clock, formats, files, policies, sysLock, pointer, environment, identity,
+                           &station, &masterKey, &machine});
+    next->Start();
+    next->OnFirstShow();
+    return next;
+  };
+  auto lock = logon();
+  auto runOfFive = [&] {
+    for (int i = 0; i < 5; ++i) {
+      lock->OnKodChanged("nic" + std::to_string(i));
+      lock->OnKodEnter();
+      clock.AdvanceMilliseconds(1000);
+      lock->OnTimer1();
+    }
+  };
+  // The seconds the entry stays closed after each run.
+  auto closedFor = [&] {
+    int seconds = 0;
+    while (!lock->view().kod.enabled && seconds < 3600) {
+      clock.AdvanceMilliseconds(1000);
+      lock->OnTimer1();
+      ++seconds;
+      if (seconds == 10) lock = logon();  // a new window or logon meanwhile changes nothing
+    }
+    return seconds;
+  };
+  const struct {
+    int pauseSeconds;
+    const char* text;
+  } runs[] = {
+      {29, "Příliš mnoho neplatných pokusů. Zkuste to prosím znovu za 30 sekund."},
+      {59, "Příliš mnoho neplatných pokusů. Zkuste to prosím znovu za 60 sekund."},
+      {119, "Příliš mnoho neplatných pokusů. Zkuste to prosím znovu za 2 minuty."},
+      {239, "Příliš mnoho neplatných pokusů. Zkuste to prosím znovu za 4 minuty."},
+      {479, "Příliš mnoho neplatných pokusů. Zkuste to prosím znovu za 8 minut."},
+      {899, "Příliš mnoho neplatných pokusů. Zkuste to prosím znovu za 15 minut."},
+      {899, "Příliš mnoho neplatných pokusů. Zkuste to prosím znovu za 15 minut."},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.text);
+    runOfFive();
+    EXPECT_EQ(lock->view().infoLabel.text, run.text);
+    // The fifth refusal's own second has passed already.
+    EXPECT_EQ(closedFor(), run.pauseSeconds);
+  }
+  // An hour without a refusal: the next run pauses for 30 seconds again.
+  clock.Advance(3600);
+  runOfFive();
+  EXPECT_EQ(closedFor(), 29);
 }
 
 TEST_F(Guessing, ChangingTheWallClockDoesNotEndThePause) {

@@ -40,11 +40,7 @@ TEST_F(StrandedCode, SentavoRunNamesTheCodeFromItsClaimToEveryEndOfThePeriod) {
       {"log-off", [this] { screen.OnOdhlasitUseraClick(); }},
       {"hot key", [this] { screen.OnHotKey(); }},
       {"expiry", [this] { Ticks(30); }},
-      {"validity end",
-       [this] {
-         clock.Set({2026, 12, 3, 18, 0, 0});
-         Ticks(1);
-       }},
+      {"validity end", [this] { Ticks(30 * 3600); }},
   };
   for (const auto& [name, end] : ends) {
     SCOPED_TRACE(name);

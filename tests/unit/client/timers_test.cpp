@@ -189,6 +189,47 @@ TEST_F(Timers, AValidityWindowClosingDuringAPeriodEndsItWithinASecond) {
   EXPECT_TRUE(stored.active);
 }
 
+// The guest picks a zone 13 hours west, or sets the clock a day ahead: the period's end stays where
+// its claim put it, on the monotonic clock, and the change is recorded for the administrator.
+TEST_F(Timers, AChangedTimeZoneOrClockNeitherLengthensNorShortensAPeriod) {
+  Log recorded;
+  services.log = [&](std::string_view line) { recorded.emplace_back(line); };
+  LockScreen guarded{services};
+  guarded.Start();
+  guarded.OnFirstShow();
+  guarded.OnServercestaChanged(kServer);
+  guarded.OnProvozChanged(kEstablishment);
+  TCodeRecord record = IssuedCode(600);
+  record.validToDate = ToOleDate({2026, 12, 2});
+  record.validToTime = ToOleDate({1899, 12, 30, 12, 0, 20});
+  PutCode("late", record);
+  guarded.OnKodChanged("late");
+  guarded.OnKodEnter();
+  auto tick = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      clock.Advance(1);
+      guarded.OnTimer1();
+    }
+  };
+  tick(5);
+  clock.SetUtcOffset(-13 * 60);  // 23:00 the evening before: inside the window for 13 hours
+  tick(5);
+  ASSERT_EQ(guarded.countdown(), 590);
+  clock.Set({2026, 12, 2, 23, 0, 10});  // a day ahead: past the window's end
+  tick(5);
+  EXPECT_EQ(guarded.countdown(), 585) << "a clock moved ahead ended the period";
+  tick(5);
+  EXPECT_EQ(guarded.countdown(), 580);  // 12:00:20 by the claim's clock: the window's last second
+  tick(1);
+  EXPECT_EQ(guarded.countdown(), -1) << "a zone further west lengthened the period";
+  EXPECT_EQ(guarded.view().infoLabel.text, "Kód vypršel! Zadejte prosím platný kód.");
+  EXPECT_EQ(recorded,
+            (Log{"the time zone changed during a guest's period (UTC offset 0 min -> -780 min); "
+                 "the period's end did not move",
+                 "the system clock moved by 86400 s during a guest's period; the period's end did "
+                 "not move"}));
+}
+
 TEST_F(Timers, APolicyKeyThatFailsDoesNotStopTheTick) {
   PutCode("p", IssuedCode(50));
   Enter("p");
