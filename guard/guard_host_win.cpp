@@ -15,7 +15,9 @@
 #include "formats/registry_win.h"
 #include "formats/wide_win.h"
 #include "gina/trial_mode_win.h"
+#include "guard/guard_security_win.h"
 #include "guard/guard_session.h"
+#include "guard/log_limiter.h"
 #include "guard/pipe_win.h"
 #include "guard/user_hive.h"
 
@@ -27,8 +29,10 @@ constexpr ULONGLONG kTickMs = 1000;
 // A lock window that died is started again at once; one that cannot be started is tried again
 // after this long.
 constexpr ULONGLONG kRelaunchEveryMs = 1000;
-// No lock window for this long while the PC is locked: the session is locked by Windows instead.
+// No lock window for this long while the PC is locked: the session is logged off instead, and
+// again every second while it stays so.
 constexpr ULONGLONG kNoWindowLockMs = 10'000;
+constexpr ULONGLONG kLogoffEveryMs = 1000;
 // How long a lock window told to end at the guard's stop is waited for.
 constexpr DWORD kWindowEndsMs = 8000;
 
@@ -165,6 +169,13 @@ class GuardHost::Impl final : private Transport {
   void EndSession();
   void KeepWindowRunning(ULONGLONG now);
   bool Launch();
+  // The connected window answers no heartbeat: its process is ended, and another is started.
+  void EndSilentWindow();
+  void LogOffWithoutWindow(ULONGLONG now, std::string_view why);
+  // Each cause at most once a minute: a guest can make the guard refuse things very often.
+  void LogLimited(WORD type, std::string_view cause, std::string_view text) {
+    if (const auto line = limiter_.Line(cause, text, GetTickCount64())) Log(type, *line);
+  }
 
   GuardOptions options_;
   std::wstring dir_, clientPath_;
@@ -175,6 +186,10 @@ class GuardHost::Impl final : private Transport {
   client::Win32MachineIdentity identity_;
   client::StationInfo station_ = client::ThisStation(/*guarded=*/true);
   GuardLibrary library_;
+  // Both outlive the sessions: one master key and one count of refusals for the machine.
+  AdminOnlyKeyStore masterKey_{dir_ + L"\\" + Widen(client::kMasterKeyFileName)};
+  client::GuessThrottle throttle_;
+  LogLimiter limiter_;
   std::unique_ptr<UserHive> hive_;
   std::unique_ptr<GuardServices> services_;
   std::unique_ptr<GuardSession> session_;
@@ -188,13 +203,13 @@ class GuardHost::Impl final : private Transport {
   FrameReader reader_;
   bool broken_ = false;
   bool connectedAtOnce_ = false;
-  std::wstring lastRefused_;
-  ULONGLONG lastRefusedLog_ = 0;
+  DWORD windowPid_ = 0;  // the connected window's process
 
   HANDLE child_ = nullptr;
   ULONGLONG lastLaunch_ = 0;
   ULONGLONG windowGoneSince_ = 0;
-  bool sessionLocked_ = false;
+  bool periodWithoutWindow_ = false;  // a period ran on while no window answered
+  ULONGLONG lastLogoff_ = 0;
 
   HANDLE logon_;
   std::atomic<bool> logonPending_{false}, logoffPending_{false};
@@ -267,18 +282,12 @@ void GuardHost::Impl::Accept() {
   ULONG pid = 0;
   const std::wstring image = GetNamedPipeClientProcessId(pipe_, &pid) ? ImageOf(pid) : L"";
   if (!SamePath(image, clientPath_)) {
-    // A program that opens the pipe over and over must not fill the event log: one entry per
-    // program a minute.
-    const ULONGLONG now = GetTickCount64();
-    if (image != lastRefused_ || now - lastRefusedLog_ >= 60000) {
-      lastRefused_ = image;
-      lastRefusedLog_ = now;
-      Log(EVENTLOG_WARNING_TYPE,
-          "pipe client refused: " + (image.empty() ? "(unknown)" : Narrow(image)));
-    }
+    LogLimited(EVENTLOG_WARNING_TYPE, "pipe client refused",
+               "pipe client refused: " + (image.empty() ? "(unknown)" : Narrow(image)));
     DisconnectNamedPipe(pipe_);
     return Listen();
   }
+  windowPid_ = pid;
   Log(EVENTLOG_INFORMATION_TYPE, "lock window connected (process " + std::to_string(pid) + ")");
   reader_ = FrameReader{};
   broken_ = false;
@@ -298,8 +307,8 @@ void GuardHost::Impl::StartRead() {
 }
 
 void GuardHost::Impl::Disconnect(std::string_view why) {
-  Log(why == "the lock window went away" ? EVENTLOG_INFORMATION_TYPE : EVENTLOG_WARNING_TYPE,
-      "lock window disconnected: " + std::string(why));
+  LogLimited(why == "the lock window went away" ? EVENTLOG_INFORMATION_TYPE : EVENTLOG_WARNING_TYPE,
+             why, "lock window disconnected: " + std::string(why));
   if (state_ == PipeState::Reading) {
     CancelIoEx(pipe_, &ov_);
     DWORD got = 0;
@@ -325,12 +334,13 @@ void GuardHost::Impl::BeginSession() {
     hive_ = std::make_unique<UserHive>(ProcessRegistry(), user_->sid);
     policies = hive_.get();
   }
-  services_ = std::make_unique<GuardServices>(GuardServices{
-      clock_, *formats_, files_, *policies, environment_, identity_, library_,
-      [this](std::string_view text) { Log(EVENTLOG_WARNING_TYPE, text); }, &station_});
+  services_ = std::make_unique<GuardServices>(
+      GuardServices{clock_, *formats_, files_, *policies, environment_, identity_, library_,
+                    [this](std::string_view text) { Log(EVENTLOG_WARNING_TYPE, text); }, &station_,
+                    &masterKey_, &throttle_});
   session_ = std::make_unique<GuardSession>(*services_);
   session_->Start();
-  sessionLocked_ = false;
+  periodWithoutWindow_ = false;
   windowGoneSince_ = GetTickCount64();
   Log(EVENTLOG_INFORMATION_TYPE, "lock screen started");
   if (state_ == PipeState::Reading) session_->OnConnected(*this);
@@ -350,6 +360,22 @@ bool GuardHost::Impl::Launch() {
   si.cb = sizeof(si);
   PROCESS_INFORMATION pi{};
   BOOL ok = FALSE;
+  // The window runs as the guest, who owns its process: its access list leaves the guest nothing
+  // to stop, suspend or patch it with.
+  std::optional<std::string> userSid;
+  if (options_.service) {
+    if (user_) userSid = user_->sid;
+  } else {
+    HANDLE own = nullptr;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &own)) {
+      userSid = TokenUserSid(own);
+      CloseHandle(own);
+    }
+  }
+  if (!userSid) return false;
+  SecurityDescriptor processSd(Sddl(LockWindowProcessDacl(*userSid)));
+  SecurityDescriptor threadSd(Sddl(LockWindowThreadDacl(*userSid)));
+  if (!processSd.attributes() || !threadSd.attributes()) return false;
   if (options_.service) {
     if (!user_) return false;
     HANDLE primary = nullptr;
@@ -360,13 +386,14 @@ bool GuardHost::Impl::Launch() {
     CreateEnvironmentBlock(&environment, primary, FALSE);
     wchar_t desktop[] = L"winsta0\\default";
     si.lpDesktop = desktop;
-    ok = CreateProcessAsUserW(primary, clientPath_.c_str(), command.data(), nullptr, nullptr, FALSE,
-                              CREATE_UNICODE_ENVIRONMENT, environment, dir_.c_str(), &si, &pi);
+    ok = CreateProcessAsUserW(primary, clientPath_.c_str(), command.data(), processSd.attributes(),
+                              threadSd.attributes(), FALSE, CREATE_UNICODE_ENVIRONMENT, environment,
+                              dir_.c_str(), &si, &pi);
     if (environment) DestroyEnvironmentBlock(environment);
     CloseHandle(primary);
   } else {
-    ok = CreateProcessW(clientPath_.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        dir_.c_str(), &si, &pi);
+    ok = CreateProcessW(clientPath_.c_str(), command.data(), processSd.attributes(),
+                        threadSd.attributes(), FALSE, 0, nullptr, dir_.c_str(), &si, &pi);
   }
   if (!ok) {
     Log(EVENTLOG_ERROR_TYPE,
@@ -394,19 +421,49 @@ void GuardHost::Impl::KeepWindowRunning(ULONGLONG now) {
     BeginSession();  // a user has logged on since
   }
   if (!session_ || session_->ended()) return;
+  if (state_ == PipeState::Reading && session_->WindowSilentForMs() >= kWindowSilentMs) {
+    EndSilentWindow();
+  }
   const bool shown = state_ == PipeState::Reading;
   if (!shown && !child_ && now - lastLaunch_ >= kRelaunchEveryMs) {
     lastLaunch_ = now;
     Launch();
   }
   if (shown) {
-    sessionLocked_ = false;
-  } else if (options_.service && !sessionLocked_ && !session_->periodRunning() &&
-             now - windowGoneSince_ >= kNoWindowLockMs && user_) {
-    sessionLocked_ = true;
-    Log(EVENTLOG_WARNING_TYPE, "no lock window for 10 seconds: the session is locked");
-    WTSDisconnectSession(WTS_CURRENT_SERVER_HANDLE, user_->session, FALSE);
+    periodWithoutWindow_ = false;
+    return;
   }
+  if (session_->periodRunning()) {
+    periodWithoutWindow_ = true;
+  } else if (periodWithoutWindow_) {
+    LogOffWithoutWindow(now, "a period ended while no lock window answered");
+  } else if (now - windowGoneSince_ >= kNoWindowLockMs) {
+    LogOffWithoutWindow(now, "no lock window for 10 seconds while locked");
+  }
+}
+
+void GuardHost::Impl::EndSilentWindow() {
+  const DWORD pid = windowPid_;
+  Log(EVENTLOG_WARNING_TYPE, "the lock window (process " + std::to_string(pid) +
+                                 ") did not answer for 3 seconds: it is ended and started again");
+  HANDLE process = child_ && GetProcessId(child_) == pid
+                       ? child_
+                       : OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+  if (process) {
+    TerminateProcess(process, 1);
+    WaitForSingleObject(process, 2000);
+    if (process != child_) CloseHandle(process);
+  }
+  Disconnect("the lock window did not answer");
+}
+
+// The session cannot be left open without its lock: logged off, which ends the guest's programs
+// too, rather than only disconnected, from which the guest would come back to an open desktop.
+void GuardHost::Impl::LogOffWithoutWindow(ULONGLONG now, std::string_view why) {
+  if (!options_.service || !user_ || now - lastLogoff_ < kLogoffEveryMs) return;
+  lastLogoff_ = now;
+  LogLimited(EVENTLOG_WARNING_TYPE, why, std::string(why) + ": the session is logged off");
+  WTSLogoffSession(WTS_CURRENT_SERVER_HANDLE, user_->session, FALSE);
 }
 
 int GuardHost::Impl::Run(HANDLE stop) {

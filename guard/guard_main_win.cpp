@@ -2,16 +2,28 @@
 //   SentavoGuard.exe                      as the service "SentavoGuard" (started by the system)
 //   SentavoGuard.exe console              in the foreground, printing its records; Ctrl+C ends it
 //   SentavoGuard.exe install [USER PASS]  registers the service (automatic, LocalSystem unless an
-//                                         account is given) and its event source
+//                                         account is given) and its event source, and draws this
+//                                         PC's master password where only administrators read it
 //   SentavoGuard.exe uninstall            stops and removes both
+//   SentavoGuard.exe master               prints this PC's master password (administrators only)
+//   SentavoGuard.exe clock-rights remove|restore
+//                                         takes from Users the rights to change the time zone and
+//                                         the system time, or gives back what was taken
+// Neither the service nor the console runs from a folder that a standard account may change.
 #include <windows.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "client/installation_id.h"
+#include "client/services_win.h"
+#include "formats/file_access.h"
+#include "formats/secrets.h"
 #include "formats/wide_win.h"
 #include "guard/guard_host_win.h"
+#include "guard/guard_security_win.h"
 
 namespace {
 
@@ -30,6 +42,37 @@ std::wstring ExePath() {
     if (n < path.size()) return path.substr(0, n);
     path.resize(path.size() * 2);
   }
+}
+
+std::wstring ExeFolder() {
+  const std::wstring path = ExePath();
+  return path.substr(0, path.find_last_of(L"\\/"));
+}
+
+void Print(const std::string& line) {
+  const std::string text = line + "\n";
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written,
+            nullptr);
+}
+
+sentavo::guard::AdminOnlyKeyStore MasterKeyFile() {
+  return sentavo::guard::AdminOnlyKeyStore(ExeFolder() + L"\\" +
+                                           sentavo::Widen(sentavo::client::kMasterKeyFileName));
+}
+
+// The guard runs as SYSTEM and loads lockgina.dll from its folder: a guest who could replace it
+// would run code as SYSTEM. So it does not run at all from such a folder, and says why.
+std::optional<std::string> RefusedFolder() {
+  if (const auto why = sentavo::guard::UnsafeGuardFolder(ExeFolder())) {
+    return "SentavoGuard does not start: " + *why +
+           ". Give the folder to SYSTEM and the Administrators alone (Users: read and execute), "
+           "e.g. icacls \"" +
+           sentavo::Narrow(ExeFolder()) +
+           "\" /inheritance:r /grant:r *S-1-5-18:(OI)(CI)F *S-1-5-32-544:(OI)(CI)F "
+           "*S-1-5-32-545:(OI)(CI)RX";
+  }
+  return std::nullopt;
 }
 
 void ToEventLog(WORD type, std::string_view text) {
@@ -66,6 +109,11 @@ BOOL WINAPI OnConsoleControl(DWORD) {
 }
 
 int RunConsole() {
+  if (const auto refused = RefusedFolder()) {
+    ToConsole(EVENTLOG_ERROR_TYPE, *refused);
+    ToEventLog(EVENTLOG_ERROR_TYPE, *refused);
+    return 1;
+  }
   g_consoleStop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   SetConsoleCtrlHandler(OnConsoleControl, TRUE);
   GuardOptions options;
@@ -119,6 +167,11 @@ void WINAPI ServiceMain(DWORD, LPWSTR*) {
   if (!g_service.handle) return;
   g_service.stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   Report(SERVICE_START_PENDING);
+  if (const auto refused = RefusedFolder()) {
+    ToEventLog(EVENTLOG_ERROR_TYPE, *refused);
+    Report(SERVICE_STOPPED, ERROR_ACCESS_DENIED);
+    return;
+  }
   GuardOptions options;
   options.service = true;
   options.log = ToEventLog;
@@ -182,6 +235,44 @@ int Install(const wchar_t* user, const wchar_t* password) {
   return 0;
 }
 
+// The master password of this PC: its drawn part, then the installation identifier. Nothing is
+// drawn here: the guard's install draws it, a standalone client at its first start.
+int PrintMaster() {
+  sentavo::guard::AdminOnlyKeyStore file = MasterKeyFile();
+  const std::optional<std::string> key = sentavo::client::ReadMasterKey(file);
+  if (!key) {
+    std::fprintf(stderr,
+                 "no master password can be read here: run as administrator, after the guard's "
+                 "install or the client's first start\n");
+    return 1;
+  }
+  sentavo::LocalFiles files;
+  sentavo::client::Win32MachineIdentity identity;
+  const std::uint32_t uid =
+      sentavo::client::InstallationIdentifier(identity, files, sentavo::Narrow(ExeFolder()) + "\\");
+  Print(sentavo::client::MasterPassword(*key, std::to_string(uid)));
+  return 0;
+}
+
+int ClockRights(std::wstring_view how) {
+  sentavo::guard::LsaAccountRights lsa;
+  const auto log = [](const std::string& line) { Print(line); };
+  const std::string users(sentavo::guard::kUsersSid);
+  if (how == L"remove") {
+    const sentavo::guard::TakenRights taken =
+        sentavo::guard::TakeClockRights(lsa, users, sentavo::guard::RecordedClockRights(), log);
+    if (!taken.done || !sentavo::guard::RecordClockRights(taken.giveBack)) return 1;
+    return 0;
+  }
+  if (how == L"restore") {
+    if (!sentavo::guard::GiveBackRights(lsa, users, sentavo::guard::RecordedClockRights(), log))
+      return 1;
+    return sentavo::guard::RecordClockRights({}) ? 0 : 1;
+  }
+  std::fprintf(stderr, "usage: SentavoGuard.exe clock-rights remove|restore\n");
+  return 2;
+}
+
 int Uninstall() {
   SC_HANDLE scm = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT);
   if (!scm) return std::fprintf(stderr, "no access to the service manager\n"), 1;
@@ -208,15 +299,32 @@ int Uninstall() {
 int wmain(int argc, wchar_t** argv) {
   const std::wstring_view verb = argc > 1 ? argv[1] : L"";
   if (verb == L"console") return RunConsole();
-  if (verb == L"install")
-    return Install(argc > 3 ? argv[2] : nullptr, argc > 3 ? argv[3] : nullptr);
+  if (verb == L"install") {
+    const int installed = Install(argc > 3 ? argv[2] : nullptr, argc > 3 ? argv[3] : nullptr);
+    if (installed != 0) return installed;
+    if (const auto refused = RefusedFolder()) std::fprintf(stderr, "%s\n", refused->c_str());
+    // The master password is drawn now, where only administrators read it; it is printed only by
+    // "master", which the installer's last page shows once.
+    sentavo::guard::AdminOnlyKeyStore file = MasterKeyFile();
+    if (file.ReadableByStandardUsers()) {
+      file.Write(sentavo::DrawLettersAndDigits(sentavo::client::kMasterKeyLength));
+    }
+    if (!sentavo::client::LoadOrDrawMasterKey(file)) {
+      std::fprintf(stderr, "the master password could not be kept\n");
+      return 1;
+    }
+    return ClockRights(L"remove");
+  }
   if (verb == L"uninstall") return Uninstall();
+  if (verb == L"master") return PrintMaster();
+  if (verb == L"clock-rights" && argc == 3) return ClockRights(argv[2]);
   wchar_t name[] = L"SentavoGuard";
   SERVICE_TABLE_ENTRYW table[] = {{name, ServiceMain}, {nullptr, nullptr}};
   if (!StartServiceCtrlDispatcherW(table)) {
     std::fprintf(stderr,
                  "SentavoGuard runs as the service \"SentavoGuard\".\n"
-                 "usage: SentavoGuard.exe console | install [USER PASSWORD] | uninstall\n");
+                 "usage: SentavoGuard.exe console | install [USER PASSWORD] | uninstall | master |"
+                 " clock-rights remove|restore\n");
     return 2;
   }
   return 0;

@@ -55,9 +55,9 @@ GuardSession::GuardSession(const GuardServices& services)
     : s_(services),
       switches_(std::make_unique<Switches>(*this, services.library)),
       pointer_(std::make_unique<Pointer>(*this)),
-      model_(std::make_unique<client::LockScreen>(
-          client::LockScreenServices{s_.clock, s_.formats, s_.files, s_.policies, *switches_,
-                                     *pointer_, s_.environment, s_.identity, s_.station})) {}
+      model_(std::make_unique<client::LockScreen>(client::LockScreenServices{
+          s_.clock, s_.formats, s_.files, s_.policies, *switches_, *pointer_, s_.environment,
+          s_.identity, s_.station, s_.masterKey, s_.throttle, s_.log})) {}
 
 GuardSession::~GuardSession() = default;
 
@@ -69,12 +69,27 @@ void GuardSession::Start() {
 void GuardSession::OnTimer1() {
   model_->OnTimer1();
   Flush();
+  if (hello_) Send(Ping{++ping_});
 }
 
 void GuardSession::OnConnected(Transport& transport) {
   transport_ = &transport;
   hello_ = false;
   sent_.reset();
+  answeredMs_ = s_.clock.MonotonicMilliseconds();
+}
+
+std::uint64_t GuardSession::WindowSilentForMs() const {
+  if (!transport_) return 0;
+  const std::uint64_t now = s_.clock.MonotonicMilliseconds();
+  return now > answeredMs_ ? now - answeredMs_ : 0;
+}
+
+void GuardSession::Log(std::string_view cause) {
+  if (!s_.log) return;
+  if (const auto line = limiter_.Line(cause, cause, s_.clock.MonotonicMilliseconds())) {
+    s_.log(*line);
+  }
 }
 
 void GuardSession::OnDisconnected() {
@@ -86,12 +101,12 @@ void GuardSession::OnDisconnected() {
 bool GuardSession::OnFrame(std::span<const std::uint8_t> body) {
   const std::optional<ToGuard> message = DecodeToGuard(body);
   if (!message) {
-    if (s_.log) s_.log("a malformed message from the lock window");
+    Log("a malformed message from the lock window");
     return false;
   }
   if (std::holds_alternative<Hello>(*message)) {
     if (hello_) {
-      if (s_.log) s_.log("a second Hello from the lock window");
+      Log("a second Hello from the lock window");
       return false;
     }
     hello_ = true;
@@ -99,13 +114,18 @@ bool GuardSession::OnFrame(std::span<const std::uint8_t> body) {
     return true;
   }
   if (!hello_) {
-    if (s_.log) s_.log("an event from the lock window before its Hello");
+    Log("a message from the lock window before its Hello");
     return false;
+  }
+  if (const auto* pong = std::get_if<Pong>(&*message)) {
+    // Only the answer to the latest Ping counts: an old one proves nothing about now.
+    if (pong->number == ping_) answeredMs_ = s_.clock.MonotonicMilliseconds();
+    return true;
   }
   const auto& event = std::get<client::LockEvent>(*message);
   // A window's edit may still report a change just as its control goes: ignored, not dropped.
   if (!client::WindowCouldRaise(model_->view(), event)) {
-    if (s_.log) s_.log("an event the lock window could not have raised, ignored");
+    Log("an event the lock window could not have raised, ignored");
     return true;
   }
   if (event.kind == client::LockEventKind::Pointer) {
@@ -157,7 +177,11 @@ void GuardSession::Flush() {
 
 client::LockScreenView ViewForWindow(const client::LockScreenView& view) {
   client::LockScreenView shown = view;
-  if (!shown.tabSheet2Visible) shown.adminheslo.clear();
+  if (!shown.tabSheet2Visible) {
+    shown.adminheslo.clear();
+    shown.servercesta.clear();
+    shown.provoz.clear();
+  }
   return shown;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "client/lock_screen.h"
+#include "guard/log_limiter.h"
 #include "guard/protocol.h"
 
 namespace sentavo::guard {
@@ -49,7 +50,15 @@ struct GuardServices {
   MachineLibrary& library;
   std::function<void(std::string_view)> log;
   const client::StationInfo* station = nullptr;  // reports and commands; none without
+  // The master password's drawn part, readable by SYSTEM and the administrators only.
+  client::MasterKeyStore* masterKey = nullptr;
+  // The machine's refusals, kept by the guard across windows and logons.
+  client::GuessThrottle* throttle = nullptr;
 };
+
+// A window that has not answered the guard's heartbeat for this long is hung or suspended: it is
+// ended and another started.
+inline constexpr std::uint64_t kWindowSilentMs = 3000;
 
 class GuardSession {
  public:
@@ -64,6 +73,9 @@ class GuardSession {
 
   // A window connected; `transport` stays valid until OnDisconnected.
   void OnConnected(Transport& transport);
+  // How long the connected window has not answered a heartbeat (counted from its connection
+  // before its first answer); 0 when none is connected.
+  std::uint64_t WindowSilentForMs() const;
   // One frame body from the window. False: the frame was malformed, out of order or not for this
   // end; the model was not touched and the connection must be dropped.
   bool OnFrame(std::span<const std::uint8_t> body);
@@ -84,6 +96,7 @@ class GuardSession {
   void Flush();
   void SendAll();
   void Send(const ToClient& message);
+  void Log(std::string_view cause);
 
   GuardServices s_;
   std::unique_ptr<Switches> switches_;
@@ -91,14 +104,18 @@ class GuardSession {
   std::unique_ptr<client::LockScreen> model_;
   Transport* transport_ = nullptr;
   bool hello_ = false;
+  std::uint32_t ping_ = 0;
+  std::uint64_t answeredMs_ = 0;  // the window's last sign of life: its connection or a Pong
+  LogLimiter limiter_;
   std::optional<client::LockScreenView> sent_;
   // Requests made while no window listens, for the next one: messages and the end of the program,
   // not the window actions of every second.
   ui::Requests kept_;
 };
 
-// The view as the window may see it: the administrator's password only while the settings page,
-// where the administrator edits it, is shown.
+// The view as the window, which runs as the guest, may see it: the administrator's password, the
+// shared folder and the establishment only while the settings page, where the administrator edits
+// them, is shown.
 client::LockScreenView ViewForWindow(const client::LockScreenView& view);
 
 }  // namespace sentavo::guard

@@ -16,11 +16,13 @@ using client::LockScreenView;
 enum class Type : std::uint8_t {
   Hello = 1,
   Event = 2,
+  Pong = 3,
   View = 101,
   Requests = 102,
   Switch = 103,
   RestoreAll = 104,
   MovePointer = 105,
+  Ping = 106,
 };
 
 // Request kinds inside a RequestsMessage.
@@ -319,6 +321,11 @@ std::vector<std::uint8_t> EncodeFrame(const ToGuard& message) {
     }
     return std::move(w).Frame();
   }
+  if (const auto* p = std::get_if<Pong>(&message)) {
+    Writer w(Type::Pong);
+    w.U32(p->number);
+    return std::move(w).Frame();
+  }
   return Writer(Type::Hello).Frame();
 }
 
@@ -343,6 +350,10 @@ std::vector<std::uint8_t> EncodeFrame(const ToClient& message) {
           return std::move(w).Frame();
         } else if constexpr (std::is_same_v<M, RestoreAllMessage>) {
           return Writer(Type::RestoreAll).Frame();
+        } else if constexpr (std::is_same_v<M, Ping>) {
+          Writer w(Type::Ping);
+          w.U32(m.number);
+          return std::move(w).Frame();
         } else {
           Writer w(Type::MovePointer);
           w.I32(m.target.x);
@@ -364,6 +375,8 @@ std::optional<ToGuard> DecodeToGuard(std::span<const std::uint8_t> body) {
   ToGuard out;
   if (type == Type::Hello) {
     out = Hello{};
+  } else if (type == Type::Pong) {
+    out = Pong{r.U32()};
   } else if (type == Type::Event) {
     LockEvent e;
     e.kind = static_cast<LockEventKind>(r.Enum(1, client::kLastLockEventKind));
@@ -406,6 +419,7 @@ std::optional<ToClient> DecodeToClient(std::span<const std::uint8_t> body) {
       break;
     }
     case Type::RestoreAll: out = RestoreAllMessage{}; break;
+    case Type::Ping: out = Ping{r.U32()}; break;
     case Type::MovePointer: {
       MovePointerMessage m;
       m.target.x = r.I32();

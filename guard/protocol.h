@@ -24,7 +24,7 @@
 
 namespace sentavo::guard {
 
-inline constexpr std::uint8_t kProtocolVersion = 2;
+inline constexpr std::uint8_t kProtocolVersion = 3;
 // The largest frame either end sends or takes, header included; a larger one ends the connection.
 inline constexpr std::size_t kMaxFrameBytes = 128 * 1024;
 // The longest text in a message; a window's edit may hold more, which is cut before it is sent.
@@ -38,7 +38,13 @@ inline constexpr std::size_t kMaxRequests = 256;
 struct Hello {
   bool operator==(const Hello&) const = default;
 };
-using ToGuard = std::variant<Hello, client::LockEvent>;
+// The answer to the guard's Ping of the same number, given by the window's own thread: a window
+// that is suspended or hung gives none.
+struct Pong {
+  std::uint32_t number = 0;
+  bool operator==(const Pong&) const = default;
+};
+using ToGuard = std::variant<Hello, client::LockEvent, Pong>;
 
 // ---- From the guard to the lock window.
 
@@ -69,8 +75,13 @@ struct MovePointerMessage {
   std::int32_t delayMs = 0;
   bool operator==(const MovePointerMessage&) const = default;
 };
+// The guard's heartbeat, once a second: the window answers with a Pong of the same number.
+struct Ping {
+  std::uint32_t number = 0;
+  bool operator==(const Ping&) const = default;
+};
 using ToClient = std::variant<ViewMessage, RequestsMessage, SwitchMessage, RestoreAllMessage,
-                              MovePointerMessage>;
+                              MovePointerMessage, Ping>;
 
 // Whole frames, header included. A text longer than kMaxTextBytes is cut at a character boundary.
 std::vector<std::uint8_t> EncodeFrame(const ToGuard& message);

@@ -77,6 +77,8 @@ void RemoteLockScreen::Apply(const ToClient& message) {
   } else if (const auto* m = std::get_if<MovePointerMessage>(&message)) {
     pointer_.ExecuteEx(m->target, m->steps, m->delayMs);
     reported_.reset();
+  } else if (const auto* ping = std::get_if<Ping>(&message)) {
+    link_.Send(EncodeFrame(ToGuard{Pong{ping->number}}));
   }
 }
 

@@ -3,6 +3,13 @@
 ; and the establishment and writes them into Sentavo.cfg. Built on Linux with makensis; the build
 ; passes the files in with -D: CLIENT_EXE, GINA_DLL, GUARD_EXE, ADMIN_EXE, CODES_EXE, ICON, OUTFILE.
 ;
+; The guest part's folder is given to SYSTEM and the Administrators alone (Users may read and run
+; it), wherever it is installed: the guard runs as SYSTEM and loads lockgina.dll from there. The
+; guard's install draws this PC's master password where only administrators read it; the last
+; page shows it once (SentavoGuard.exe master, run as administrator, shows it again). The rights
+; to change the time zone and the system time are taken from Users and given back at the
+; uninstall as they were.
+;
 ; Silent use: SentavoSetup.exe /S [/PART=client|admin|both] [/SHARE=folder] [/PROVOZOVNA=text]
 ;             (/PASSWORD=text | /TRIAL=1) [/GUARD=0] [/SVCUSER=account /SVCPASS=password]
 ;             [/D=install folder]                                     uninstall: Uninstall.exe /S
@@ -52,6 +59,7 @@ Var ShareField
 Var ProvozovnaField
 Var PasswordField
 Var TrialBox
+Var MasterPassword
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -60,6 +68,7 @@ Var TrialBox
 !insertmacro MUI_PAGE_DIRECTORY
 Page custom SettingsPage SettingsPageLeave
 !insertmacro MUI_PAGE_INSTFILES
+Page custom MasterPage
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Czech"
@@ -101,6 +110,14 @@ Section "Hostovský počítač: SentavoClient a lockgina.dll" SecClient
   ${EndIf}
   File "/oname=SentavoClient.exe" "${CLIENT_EXE}"
   File "/oname=lockgina.dll" "${GINA_DLL}"
+  ; Nothing in the folder may be changed by a guest: inheritance is cut and the list set anew, also
+  ; where the folder lies outside Program Files (C:\Sentavo), which Users may otherwise write.
+  nsExec::ExecToLog '"$SYSDIR\icacls.exe" "$INSTDIR" /inheritance:r /grant:r *S-1-5-18:(OI)(CI)F *S-1-5-32-544:(OI)(CI)F *S-1-5-32-545:(OI)(CI)RX'
+  Pop $1
+  ${If} $1 != 0
+    StrCpy $R8 "Oprávnění složky $INSTDIR se nepodařilo nastavit (icacls: $1). Služba SentavoGuard se ve složce, do které smí psát Users, nespustí."
+    Call Warn
+  ${EndIf}
   ; The code tool issues codes without any password: a guest who found it would mint free time.
   ; It never stays on a guest PC, not even from an earlier installation (the operator's part,
   ; installed after this one, leaves it out as well).
@@ -121,6 +138,8 @@ Section "Hostovský počítač: SentavoClient a lockgina.dll" SecClient
   ${Else}
     ; Without the guard the client runs by itself, started at every sign-in of every user.
     nsExec::ExecToLog '"$INSTDIR\SentavoGuard.exe" uninstall'
+    Pop $1
+    nsExec::ExecToLog '"$INSTDIR\SentavoGuard.exe" clock-rights remove'
     Pop $1
     CreateShortcut "$SMSTARTUP\Sentavo Client.lnk" "$INSTDIR\SentavoClient.exe"
     WriteRegDWORD HKLM "${STATE_KEY}" "Guard" 0
@@ -194,6 +213,40 @@ Function InstallGuard
   nsExec::ExecToLog '"$SYSDIR\sc.exe" start SentavoGuard'
   Pop $1
   WriteRegDWORD HKLM "${STATE_KEY}" "Guard" 1
+  nsExec::ExecToStack '"$INSTDIR\SentavoGuard.exe" master'
+  Pop $1
+  Pop $2
+  ${If} $1 == 0
+    ; The program's line ends with a line break.
+    StrCpy $MasterPassword $2 11
+    StrCpy $3 $2 "" 11
+    ${DoWhile} $3 != ""
+      StrCpy $4 $3 1
+      ${If} $4 == "$\r"
+      ${OrIf} $4 == "$\n"
+        ${ExitDo}
+      ${EndIf}
+      StrCpy $MasterPassword "$MasterPassword$4"
+      StrCpy $3 $3 "" 1
+    ${Loop}
+  ${EndIf}
+FunctionEnd
+
+; Once, after the installation: the master password of this PC, which the guard drew. A silent
+; installation shows nothing; SentavoGuard.exe master shows it to an administrator at any time.
+Function MasterPage
+  ${If} $MasterPassword == ""
+    Abort
+  ${EndIf}
+  !insertmacro MUI_HEADER_TEXT "Heslo hlavního správce" "Zobrazí se jen nyní"
+  nsDialogs::Create 1018
+  Pop $0
+  ${NSD_CreateLabel} 0 0 100% 36u "Heslem hlavního správce se tento počítač odemkne a Sentavo na něm ukončí. Platí jen pro tento počítač. Zapište si ho a uložte mimo dosah hostů; znovu ho vypíše příkaz SentavoGuard.exe master spuštěný jako správce."
+  Pop $0
+  ${NSD_CreateText} 0 44u 100% 14u "$MasterPassword"
+  Pop $0
+  SendMessage $0 ${EM_SETREADONLY} 1 0
+  nsDialogs::Show
 FunctionEnd
 
 Function WriteConfig
@@ -322,7 +375,8 @@ Function WriteUninstaller
 FunctionEnd
 
 Function .onInit
-  StrCpy $Share "C:\Sentavo\kody\"
+  ; Not inside the program's folder, which no guest may write.
+  StrCpy $Share "C:\SentavoKody\"
   StrCpy $Provozovna ""
   ${GetParameters} $R0
   ClearErrors
@@ -451,8 +505,11 @@ FunctionEnd
 
 Section "Uninstall"
   SetShellVarContext all
-  ; The service first: stopping it ends the lock window it keeps running.
+  ; The service first: stopping it ends the lock window it keeps running. The Users group gets back
+  ; the clock rights that the installation took.
   ${If} ${FileExists} "$INSTDIR\SentavoGuard.exe"
+    nsExec::ExecToLog '"$INSTDIR\SentavoGuard.exe" clock-rights restore'
+    Pop $1
     nsExec::ExecToLog '"$INSTDIR\SentavoGuard.exe" uninstall'
     Pop $1
     !insertmacro DeleteWhenFree "$INSTDIR\SentavoClient.exe"
@@ -489,6 +546,7 @@ Section "Uninstall"
   Delete "$INSTDIR\sentavo-codes.exe"
   Delete "$INSTDIR\Sentavo.cfg"
   Delete "$INSTDIR\Sentavo.uid"
+  Delete "$INSTDIR\Sentavo.key"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"
   ; The operator's working folder holds the list of issued codes: it stays.

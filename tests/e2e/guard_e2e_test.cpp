@@ -20,6 +20,7 @@
 #include "formats/oledate.h"
 #include "formats/station.h"
 #include "formats/wide_win.h"
+#include "guard/guard_security_win.h"
 #include "guard/pipe_win.h"
 #include "guard/protocol.h"
 #include "lockengine/systemlock.h"
@@ -194,6 +195,31 @@ TEST_F(GuardE2E, AKilledLockWindowComesBackInTheSamePeriodAndTheTimeRunsOn) {
   const auto record = DecodeCodeRecord(ReadWhole(shared_ / "4711.dat", kCodeRecordSize));
   ASSERT_TRUE(record);
   EXPECT_TRUE(record->loggedIn);
+}
+
+// The guest owns the lock window's process, and a process tool of the guest's would suspend or end
+// it: the process carries an access list that leaves the guest's account and groups, and the
+// owner as such, nothing but a look at it.
+TEST_F(GuardE2E, TheGuestMayNotSuspendEndOrPatchTheLockWindowsProcess) {
+  StartGuard();
+  const LockWindowFound w = WaitForLockWindow();
+  ASSERT_NE(w.hwnd, nullptr);
+  HANDLE own = nullptr;
+  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &own));
+  const std::optional<std::string> user = guard::TokenUserSid(own);
+  CloseHandle(own);
+  ASSERT_TRUE(user);
+  HANDLE process = OpenProcess(READ_CONTROL, FALSE, w.pid);
+  ASSERT_NE(process, nullptr) << GetLastError();
+  const std::optional<guard::Dacl> dacl = guard::ObjectDacl(process);
+  CloseHandle(process);
+  ASSERT_TRUE(dacl);
+  std::vector<std::string> guest(std::begin(guard::kEveryStandardUser),
+                                 std::end(guard::kEveryStandardUser));
+  guest.push_back(*user);
+  const std::uint32_t granted = guard::GrantedTo(*dacl, guest, /*owner=*/true);
+  EXPECT_EQ(granted & guard::kDeniedOnLockWindow, 0u) << guard::Sddl(*dacl);
+  EXPECT_NE(granted & SYNCHRONIZE, 0u);
 }
 
 TEST_F(GuardE2E, AWindowKilledWhileLockedComesBackLocked) {

@@ -169,7 +169,43 @@ TEST_F(GuardSessionTest, NothingIsTakenBeforeHelloNorASecondHelloAndNoFrameThatI
   ASSERT_TRUE(session.OnFrame(Body(ToGuard{Hello{}})));
   EXPECT_FALSE(session.OnFrame(Body(ToGuard{Hello{}})));
   EXPECT_FALSE(session.OnFrame(std::vector<std::uint8_t>{}));
-  EXPECT_EQ(log.size(), 4u) << "each refusal is logged";
+  // Each cause once a minute at most, whatever a guest sends: the second malformed frame is only
+  // counted, and said with the next record of its cause.
+  EXPECT_EQ(log, (Log{"a message from the lock window before its Hello",
+                      "a malformed message from the lock window",
+                      "a second Hello from the lock window"}));
+  clock.Advance(59);
+  EXPECT_FALSE(session.OnFrame(std::vector<std::uint8_t>{1}));
+  EXPECT_EQ(log.size(), 3u);
+  clock.Advance(1);
+  EXPECT_FALSE(session.OnFrame(std::vector<std::uint8_t>{1}));
+  EXPECT_EQ(log.back(), "a malformed message from the lock window (2 more since the last record)");
+}
+
+// A suspended or hung window answers no heartbeat: silent for 3 seconds, it is to be replaced.
+// Only the answer to the latest Ping counts, and a window that never says Hello is silent too.
+TEST_F(GuardSessionTest, AWindowIsSilentFromItsLastAnswerToTheLatestPing) {
+  Window w;
+  session.OnConnected(w);
+  clock.Advance(2);
+  EXPECT_EQ(session.WindowSilentForMs(), 2000u) << "counted from the connection before a Hello";
+  ASSERT_TRUE(session.OnFrame(Body(ToGuard{Hello{}})));
+  Ticks(1);
+  ASSERT_EQ(w.All<Ping>().size(), 1u);
+  const std::uint32_t first = w.All<Ping>()[0].number;
+  ASSERT_TRUE(session.OnFrame(Body(ToGuard{Pong{first}})));
+  EXPECT_EQ(session.WindowSilentForMs(), 0u);
+  Ticks(2);
+  ASSERT_EQ(w.All<Ping>().size(), 3u);
+  ASSERT_TRUE(session.OnFrame(Body(ToGuard{Pong{first}})));  // late: proves nothing about now
+  EXPECT_EQ(session.WindowSilentForMs(), 2000u);
+  Ticks(1);
+  EXPECT_GE(session.WindowSilentForMs(), kWindowSilentMs);
+  ASSERT_TRUE(session.OnFrame(Body(ToGuard{Pong{w.All<Ping>().back().number}})));
+  EXPECT_EQ(session.WindowSilentForMs(), 0u);
+  session.OnDisconnected();
+  Ticks(5);
+  EXPECT_EQ(session.WindowSilentForMs(), 0u) << "no window, none to replace";
 }
 
 TEST_F(GuardSessionTest, AMalformedFrameLeavesTheModelUntouched) {
@@ -251,18 +287,24 @@ TEST_F(GuardSessionTest, APointerOffTheEntryIsMovedBackWhileLocked) {
   EXPECT_EQ(w.All<MovePointerMessage>()[0], (MovePointerMessage{kPointerHome, 1, 1}));
 }
 
-TEST_F(GuardSessionTest, TheAdministratorsPasswordReachesTheWindowOnlyWithTheSettingsPage) {
+// The window runs as the guest: the password, the shared folder and the establishment reach it
+// only while an administrator has the settings page open.
+TEST_F(GuardSessionTest, TheSettingsReachTheWindowOnlyWithTheSettingsPage) {
   Window w;
   Connect(w);
   EXPECT_EQ(session.model().view().adminheslo, "heslo123");
-  EXPECT_EQ(w.LastView()->adminheslo, "");
+  auto shown = [&] {
+    const LockScreenView v = *w.LastView();
+    return v.adminheslo + "|" + v.servercesta + "|" + v.provoz;
+  };
+  EXPECT_EQ(shown(), "||");
   Event(LockEventKind::KodChanged, "heslo123");
   Event(LockEventKind::KodEnter);
   ASSERT_TRUE(w.LastView()->tabSheet2Visible);
-  EXPECT_EQ(w.LastView()->adminheslo, "heslo123");
+  EXPECT_EQ(shown(), "heslo123|" + std::string(kServer) + "|Kavárna");
   Event(LockEventKind::OdhlasitAdmina);
   EXPECT_FALSE(w.LastView()->tabSheet2Visible);
-  EXPECT_EQ(w.LastView()->adminheslo, "");
+  EXPECT_EQ(shown(), "||");
 }
 
 // Whatever runs in the lock window's process (a guest's code in it) can send any event; the guard

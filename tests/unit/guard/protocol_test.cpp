@@ -51,7 +51,7 @@ client::LockScreenView Unusual() {
 }
 
 std::vector<ToGuard> EveryToGuard() {
-  std::vector<ToGuard> all{Hello{}};
+  std::vector<ToGuard> all{Hello{}, Pong{0}, Pong{0xFFFFFFFFu}};
   for (std::uint8_t k = 1; k <= client::kLastLockEventKind; ++k) {
     LockEvent e = MakeEvent(static_cast<LockEventKind>(k));
     if (client::CarriesText(e.kind)) e.text = "Žluťoučký kůň " + std::to_string(k);
@@ -76,7 +76,8 @@ std::vector<ToClient> EveryToClient() {
           SwitchMessage{0, true},
           SwitchMessage{15, false},
           RestoreAllMessage{},
-          MovePointerMessage{{100, 200}, 1, 1}};
+          MovePointerMessage{{100, 200}, 1, 1},
+          Ping{7}};
 }
 
 TEST(Protocol, EveryMessageComesBackAsItWent) {
