@@ -10,7 +10,12 @@ namespace {
 constexpr ui::TColor kBar = ui::MakeColor(0, 100, 0);  // the program's dark green
 constexpr ui::TColor kAxis = ui::clWhite;
 
-std::string CsvField(const std::string& s) {
+// The names come from the guests' PCs: one that opens like a formula ("=HYPERLINK(…)", "@SUM(…)")
+// would be run by the spreadsheet, so it is kept as text by an apostrophe before it.
+std::string CsvField(const std::string& name) {
+  const bool formula =
+      !name.empty() && std::string_view("=+-@\t\r").find(name[0]) != std::string_view::npos;
+  const std::string s = formula ? "'" + name : name;
   if (s.find_first_of(";\"\r\n") == std::string::npos) return s;
   std::string q = "\"";
   for (const char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);

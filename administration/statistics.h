@@ -40,7 +40,8 @@ void Add(MonthStatistics& stats, const UsageLine& line);
 MonthStatistics ReadMonth(const FileAccess& files, const std::string& share, int year, int month);
 // Whole minutes, rounded to the nearest.
 std::int64_t Minutes(std::int64_t seconds);
-// The table as a Czech spreadsheet opens it: the stations, then the codes.
+// The table as a Czech spreadsheet opens it: the stations, then the codes. A name that a
+// spreadsheet would take for a formula is written with a leading apostrophe.
 std::string StatisticsCsv(const MonthStatistics& stats);
 // The bar chart of minutes per day in `box`, with the minutes up the left and the days along the
 // bottom.

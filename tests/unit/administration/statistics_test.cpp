@@ -104,6 +104,28 @@ TEST(Statistics, TheChartHasABarForEachDayUsedAsTallAsItsMinutes) {
   }));
 }
 
+TEST(Statistics, ANameThatOpensLikeAFormulaIsExportedAsText) {
+  const struct {
+    std::string name, cell;
+  } cases[] = {
+      {"=HYPERLINK(\"http://x\";\"zde\")", "\"'=HYPERLINK(\"\"http://x\"\";\"\"zde\"\")\""},
+      {"@SUM(A1:A9)", "'@SUM(A1:A9)"},
+      {"+420", "'+420"},
+      {"-1+1", "'-1+1"},
+      {"\t=1", "'\t=1"},
+      {"\r=1", "\"'\r=1\""},
+      {"a=1", "a=1"},
+      {"4712", "4712"},
+  };
+  for (const auto& c : cases) {
+    MonthStatistics s{2026, 12, {}, {}, {}, 0};
+    Add(s, Line(c.name, c.name, 1, 60));
+    EXPECT_EQ(StatisticsCsv(s), "\xEF\xBB\xBFPočítač;Období;Minut\r\n" + c.cell +
+                                    ";1;1\r\n\r\nKód;Období;Minut\r\n" + c.cell + ";1;1\r\n")
+        << c.name;
+  }
+}
+
 // The "Statistika" tab of the code-management window, on the month's log files in the share.
 class StatisticsTabTest : public test::AdminTest {
  protected:
