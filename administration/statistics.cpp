@@ -1,6 +1,7 @@
 #include "administration/statistics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace sentavo::admin {
@@ -20,6 +21,13 @@ std::string CsvField(const std::string& name) {
   std::string q = "\"";
   for (const char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
   return q + "\"";
+}
+
+// A station counts the seconds used while its period runs: never more than the period lasted.
+bool Believable(const UsageLine& line) {
+  const std::int64_t lasted =
+      std::llround((ToOleDate(line.end) - ToOleDate(line.start)) * 86'400.0);
+  return line.seconds <= kMaxPeriodSeconds && line.seconds <= lasted + kPeriodSlackSeconds;
 }
 
 // A round step for the minutes' axis: about four lines up the chart.
@@ -64,16 +72,22 @@ MonthStatistics ReadMonth(const FileAccess& files, const std::string& share, int
   const std::string folder = share + std::string(kUsageLogFolder) + "\\";
   for (const FolderFile& f : files.ListFiles(folder)) {
     if (f.name.size() <= std::string_view(tail).size() || !f.name.ends_with(tail)) continue;
-    const ReadResult read = files.Read(folder + f.name, kMaxUsageLogBytes);
-    if (read.error != io::kOk) {
+    // One byte over the limit tells a file that is too large from one that just fits.
+    const ReadResult read = files.Read(folder + f.name, kMaxUsageLogBytes + 1);
+    if (read.error != io::kOk || read.bytes.size() > kMaxUsageLogBytes) {
       ++stats.unreadable;
       continue;
     }
     ++stats.files;
-    for (const UsageLine& line : DecodeUsageLines(std::string_view(
-             reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()))) {
-      Add(stats, line);
-    }
+    ForEachUsageLine(
+        std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()),
+        [&](const std::optional<UsageLine>& line) {
+          if (line && Believable(*line)) {
+            Add(stats, *line);
+          } else {
+            ++stats.unreadable;
+          }
+        });
   }
   return stats;
 }

@@ -60,7 +60,7 @@ TEST(Statistics, AMonthIsReadFromEveryStationsFileOfThatMonthOnly) {
   EXPECT_EQ(s.byCode.size(), 2u);
   EXPECT_EQ(s.byCode.at("a"), (UsageTotals{2, 1800}));
   EXPECT_FALSE(s.byStation.contains("PC-03"));
-  EXPECT_EQ(s.unreadable, 1);
+  EXPECT_EQ(s.unreadable, 2);  // PC-03's file and PC-02's damaged line
 
   const std::string csv = StatisticsCsv(s);
   EXPECT_EQ(csv,
@@ -123,6 +123,70 @@ TEST(Statistics, ANameThatOpensLikeAFormulaIsExportedAsText) {
     EXPECT_EQ(StatisticsCsv(s), "\xEF\xBB\xBFPočítač;Období;Minut\r\n" + c.cell +
                                     ";1;1\r\n\r\nKód;Období;Minut\r\n" + c.cell + ";1;1\r\n")
         << c.name;
+  }
+}
+
+TEST(Statistics, ALineClaimingMoreSecondsThanItLastedOrAMonthIsDamagedAndCounted) {
+  auto line = [](const std::string& code, DateTime start, std::int64_t seconds) {
+    return EncodeUsageLine(
+        {"PC-01", code, start, {2026, 12, 31, 10, 0, 0}, seconds, PeriodEnding::LogOff});
+  };
+  const DateTime hourBefore{2026, 12, 31, 9, 0, 0}, monthsBefore{2026, 10, 1, 10, 0, 0};
+  const struct {
+    std::string line;
+    bool counted;
+  } cases[] = {
+      {line("whole", hourBefore, 3600), true},
+      {line("ticks", hourBefore, 3605), true},
+      {line("over", hourBefore, 3606), false},
+      {line("huge", hourBefore, 999'999'999'999), false},
+      {line("month", monthsBefore, 31 * 86'400), true},
+      {line("more", monthsBefore, 31 * 86'400 + 1), false},
+      {"PC-01;cut;2026-12-31 09:00:00;2026-12-31 10", false},
+      {"", false},
+  };
+  std::string text(UsageLogHeader());
+  int damaged = 0;
+  std::map<std::string, UsageTotals> counted;
+  for (const auto& c : cases) {
+    text += c.line + (c.line.ends_with("\r\n") ? "" : "\r\n");
+    if (!c.counted) ++damaged;
+    if (const auto l = DecodeUsageLine(c.line.substr(0, c.line.find('\r'))); l && c.counted)
+      counted[l->code] = {1, l->seconds};
+  }
+  sentavo::test::MemoryFiles files;
+  files.Put("S:\\kody\\log\\PC-01-2026-12.csv", text);
+  const MonthStatistics s = ReadMonth(files, "S:\\kody\\", 2026, 12);
+  EXPECT_EQ(s.files, 1);
+  EXPECT_EQ(s.unreadable, damaged);
+  EXPECT_EQ(s.byCode, counted);
+}
+
+TEST(Statistics, ALogFileOverSixteenMegabytesIsSkippedWholeAndCountedUnreadable) {
+  sentavo::test::MemoryFiles files;
+  // A good line, then one long enough to make the file exactly `size` bytes.
+  auto file = [](const std::string& pc, std::size_t size) {
+    std::string text = std::string(UsageLogHeader()) + EncodeUsageLine(Line(pc, "a", 2, 60));
+    const std::string last = EncodeUsageLine(Line(pc, "", 3, 60));
+    return text +
+           EncodeUsageLine(Line(pc, std::string(size - text.size() - last.size(), 'x'), 3, 60));
+  };
+  const struct {
+    std::string pc;
+    std::size_t size;
+    bool read;
+  } cases[] = {{"PC-01", kMaxUsageLogBytes, true}, {"PC-02", kMaxUsageLogBytes + 1, false}};
+  for (const auto& c : cases) {
+    const std::string text = file(c.pc, c.size);
+    ASSERT_EQ(text.size(), c.size);
+    files.Put("S:\\kody\\log\\" + c.pc + "-2026-12.csv", text);
+  }
+  const MonthStatistics s = ReadMonth(files, "S:\\kody\\", 2026, 12);
+  EXPECT_EQ(s.files, 1);
+  EXPECT_EQ(s.unreadable, 1);
+  for (const auto& c : cases) {
+    const auto it = s.byStation.find(c.pc);
+    EXPECT_EQ(it != s.byStation.end() ? it->second.periods : 0, c.read ? 2 : 0) << c.pc;
   }
 }
 
