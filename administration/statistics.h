@@ -51,7 +51,8 @@ std::int64_t Minutes(std::int64_t seconds);
 // spreadsheet would take for a formula is written with a leading apostrophe.
 std::string StatisticsCsv(const MonthStatistics& stats);
 // The bar chart of minutes per day in `box`, with the minutes up the left and the days along the
-// bottom.
+// bottom: at most a bar a day of the month, and at most five lines up the axis whatever the
+// minutes.
 void DrawUsageChart(ui::Canvas& canvas, const ui::Rect& box, const MonthStatistics& stats);
 
 }  // namespace sentavo::admin

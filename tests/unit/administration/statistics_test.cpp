@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "admin_fixture.h"
 #include "memory_files.h"
@@ -160,6 +161,42 @@ TEST(Statistics, ALineClaimingMoreSecondsThanItLastedOrAMonthIsDamagedAndCounted
   EXPECT_EQ(s.files, 1);
   EXPECT_EQ(s.unreadable, damaged);
   EXPECT_EQ(s.byCode, counted);
+}
+
+TEST(Statistics, TheChartDrawsABarADayAndAFewRoundLinesWhateverTheMinutes) {
+  const ui::Rect box{0, 0, 640, 240};
+  for (const std::int64_t most : std::initializer_list<std::int64_t>{
+           0, 60, 4 * 60, 49 * 60, 61 * 60, 31 * 86'400, 999'999'999'999 * 40,
+           std::numeric_limits<std::int64_t>::max()}) {
+    // More days of data than February has, each as full as the most.
+    MonthStatistics s{2026, 2, std::vector<std::int64_t>(40, most), {}, {}, 0};
+    s.secondsPerDay[0] = most / 2;
+    ui::RecordingCanvas canvas;
+    DrawUsageChart(canvas, box, s);
+    int bars = 0, lines = 0;
+    std::vector<std::int64_t> axis;  // the labels at the left edge
+    for (const ui::CanvasOp& op : canvas.ops) {
+      if (op.kind == ui::CanvasOp::Kind::FillRect && op.brush == ui::MakeColor(0, 100, 0)) {
+        ++bars;
+        EXPECT_GE(op.rect.top, box.top) << most;
+      }
+      if (op.kind == ui::CanvasOp::Kind::Polyline) ++lines;
+      if (op.kind == ui::CanvasOp::Kind::Caption && op.rect.left == box.left)
+        axis.push_back(std::stoll(op.text));
+    }
+    EXPECT_EQ(bars, Minutes(most) > 0 ? 28 : 0) << most;
+    EXPECT_GE(lines, 2) << most;
+    EXPECT_LE(lines, 5) << most;
+    ASSERT_EQ(axis.size(), static_cast<std::size_t>(lines)) << most;
+    const std::int64_t step = axis[1];
+    std::int64_t mantissa = step;
+    while (mantissa % 10 == 0) mantissa /= 10;
+    EXPECT_TRUE(mantissa == 1 || mantissa == 2 || mantissa == 5) << most << ": " << step;
+    for (std::size_t i = 0; i < axis.size(); ++i)
+      EXPECT_EQ(axis[i], static_cast<std::int64_t>(i) * step) << most;
+    EXPECT_GE(axis.back(), Minutes(most)) << most;
+    EXPECT_LT(axis.back() - step, std::max<std::int64_t>(Minutes(most), 1)) << most;
+  }
 }
 
 TEST(Statistics, ALogFileOverSixteenMegabytesIsSkippedWholeAndCountedUnreadable) {
