@@ -110,6 +110,35 @@ TEST_F(Overview, RowsShowEachStatusFileAndMarkStaleAndDamagedOnesUnavailable) {
   }
 }
 
+TEST_F(Overview, AReportDatedMoreThanFiveMinutesAheadShowsUnavailable) {
+  const struct {
+    std::string pc;
+    double ago;  // seconds; negative: ahead of the operator's clock
+    int offset;
+    bool alive;
+  } cases[] = {
+      {"now", 1, 60, true},
+      {"ahead-4min", -240, 60, true},
+      {"ahead-299s", -299, 60, true},
+      {"ahead-301s", -301, 60, false},
+      {"utc-ahead-4min", -240, 0, true},  // the same moment at +00:00
+      {"utc-ahead-6min", -360, 0, false},
+      {"year-2099", -73 * 365.25 * 86'400, 60, false},
+  };
+  for (const auto& c : cases) {
+    StationStatus s = Station(c.pc, StationState::Guest, 0);
+    s.updated = Ago(clock.now, c.ago, c.offset);
+    s.code = "4711";
+    s.secondsLeft = 600;
+    Put(s);
+  }
+  StartLoggedIn();
+  for (const auto& c : cases) {
+    EXPECT_EQ(Row(c.pc).stav, c.alive ? "Host" : "Nedostupný") << c.pc;
+    EXPECT_EQ(Row(c.pc).zbyva, c.alive ? "0:10:00" : "") << c.pc;
+  }
+}
+
 TEST_F(Overview, NothingIsReadBeforeTheLoginAndAMissingFolderGivesNoRows) {
   Put(Station("PC1", StationState::Locked, 1));
   TConfigRecord config;
