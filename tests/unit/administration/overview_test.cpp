@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "admin_fixture.h"
 
 namespace sentavo::admin::test {
@@ -137,6 +139,38 @@ TEST_F(Overview, AReportDatedMoreThanFiveMinutesAheadShowsUnavailable) {
     EXPECT_EQ(Row(c.pc).stav, c.alive ? "Host" : "Nedostupný") << c.pc;
     EXPECT_EQ(Row(c.pc).zbyva, c.alive ? "0:10:00" : "") << c.pc;
   }
+}
+
+TEST_F(Overview, AtMostFiveHundredPcsShowAndTheLineUnderTheListSaysSo) {
+  char name[16];
+  for (int i = 1; i <= 500; ++i) {
+    std::snprintf(name, sizeof name, "pc-%03d", i);
+    Put(Station(name, StationState::Locked, 1));
+  }
+  files.Put(kStav + "notes.txt", std::string("x"));  // no status file: not counted
+  StartLoggedIn();
+  EXPECT_EQ(overview().rows.size(), 500u);
+  EXPECT_EQ(overview().prikazInfo, "");
+
+  // One more, sorting first: the first 500 by name show, and the operator is told.
+  Put(Station("AAA", StationState::Locked, 1));
+  codes().OnPrehledRefresh();
+  ASSERT_EQ(overview().rows.size(), 500u);
+  EXPECT_EQ(overview().rows.front().pocitac, "AAA");
+  EXPECT_EQ(overview().rows.back().pocitac, "pc-499");
+  EXPECT_EQ(overview().prikazInfo, "Zobrazeno prvních 500 počítačů.");
+  Select("pc-001");
+  EXPECT_EQ(overview().prikazInfo, "Zobrazeno prvních 500 počítačů.\nPoslední příkaz: žádný");
+  codes().OnZamknout();
+  EXPECT_EQ(overview().prikazInfo,
+            "Zobrazeno prvních 500 počítačů.\n"
+            "Odesláno: Zamknout (9:26:53), čeká na vyzvednutí.\nPoslední příkaz: žádný");
+
+  files.Remove(kStav + "pc-500.json");
+  codes().OnPrehledRefresh();
+  EXPECT_EQ(overview().rows.back().pocitac, "pc-499");
+  EXPECT_EQ(overview().prikazInfo,
+            "Odesláno: Zamknout (9:26:53), čeká na vyzvednutí.\nPoslední příkaz: žádný");
 }
 
 TEST_F(Overview, NothingIsReadBeforeTheLoginAndAMissingFolderGivesNoRows) {
