@@ -201,12 +201,11 @@ TEST(Statistics, TheChartDrawsABarADayAndAFewRoundLinesWhateverTheMinutes) {
 
 TEST(Statistics, ALogFileOverSixteenMegabytesIsSkippedWholeAndCountedUnreadable) {
   sentavo::test::MemoryFiles files;
-  // A good line, then one long enough to make the file exactly `size` bytes.
+  // Two good lines, then a damaged one (quick to refuse) that makes the file `size` bytes.
   auto file = [](const std::string& pc, std::size_t size) {
-    std::string text = std::string(UsageLogHeader()) + EncodeUsageLine(Line(pc, "a", 2, 60));
-    const std::string last = EncodeUsageLine(Line(pc, "", 3, 60));
-    return text +
-           EncodeUsageLine(Line(pc, std::string(size - text.size() - last.size(), 'x'), 3, 60));
+    const std::string text = std::string(UsageLogHeader()) + EncodeUsageLine(Line(pc, "a", 2, 60)) +
+                             EncodeUsageLine(Line(pc, "b", 3, 60)) + "x\"";
+    return text + std::string(size - text.size() - 2, 'x') + "\r\n";
   };
   const struct {
     std::string pc;
@@ -220,7 +219,7 @@ TEST(Statistics, ALogFileOverSixteenMegabytesIsSkippedWholeAndCountedUnreadable)
   }
   const MonthStatistics s = ReadMonth(files, "S:\\kody\\", 2026, 12);
   EXPECT_EQ(s.files, 1);
-  EXPECT_EQ(s.unreadable, 1);
+  EXPECT_EQ(s.unreadable, 2);  // PC-01's damaged line and PC-02's whole file
   for (const auto& c : cases) {
     const auto it = s.byStation.find(c.pc);
     EXPECT_EQ(it != s.byStation.end() ? it->second.periods : 0, c.read ? 2 : 0) << c.pc;
