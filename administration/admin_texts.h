@@ -2,6 +2,7 @@
 // it shows. The windows and the model take them from here, so a test can name the exact text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -86,6 +87,10 @@ inline std::string CommandNotWritten(std::string_view pc, std::string_view reaso
 }
 // What the list's label says of the selected PC's commands.
 inline constexpr std::string_view kLastCommandNone = "Poslední příkaz: žádný";
+// Under the list when the folder holds more status files than it shows (kMaxStations, 500).
+inline std::string StationsCut(std::size_t shown) {
+  return "Zobrazeno prvních " + std::to_string(shown) + " počítačů.";
+}
 inline constexpr std::string_view kResultDone = "provedeno";
 inline constexpr std::string_view kResultRefused = "odmítnuto";
 // "Odesláno: Zamknout (14:05:00), čeká na vyzvednutí." while the command file is there.

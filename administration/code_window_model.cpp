@@ -278,7 +278,9 @@ void CodeWindowModel::OnPrehledRefresh() {
   o.watchFolder = Share() + std::string(kStatusFolder) + "\\";
   if (!view_.visible) return;
   const LocalTime now = LocalNowWithOffset(state_.services.clock);
-  o.rows = ReadOverview(state_.services.files, Share(), now, state_.services.formats);
+  StationRows read = ReadOverview(state_.services.files, Share(), now, state_.services.formats);
+  o.rows = std::move(read.rows);
+  o.cut = read.cut;
   // Only the selected PC's command file is looked for: whether it still waits to be picked up.
   if (const auto it = sent_.find(o.selectedStation); it != sent_.end()) {
     it->second.pickedUp =
@@ -304,11 +306,13 @@ void CodeWindowModel::SelectStation(std::string station) {
 
 void CodeWindowModel::UpdatePrikazInfo() {
   OverviewTab& o = view_.overview;
-  o.prikazInfo.clear();
+  o.prikazInfo = o.cut ? text::StationsCut(kMaxStations) : std::string();
   if (!o.selected) return;
+  if (o.cut) o.prikazInfo += "\n";
   const OverviewRow& row = o.rows[*o.selected];
   if (const auto it = sent_.find(row.station); it != sent_.end()) {
-    o.prikazInfo = text::CommandSent(it->second.caption, it->second.at, it->second.pickedUp) + "\n";
+    o.prikazInfo +=
+        text::CommandSent(it->second.caption, it->second.at, it->second.pickedUp) + "\n";
   }
   o.prikazInfo += row.lastCommand.empty() ? std::string(text::kLastCommandNone) : row.lastCommand;
 }

@@ -41,10 +41,11 @@ enum class CodeTab {
 // "Přehled".
 struct OverviewTab {
   std::vector<OverviewRow> rows;        // one a PC, sorted by name
+  bool cut = false;                     // the folder holds more PCs than kMaxStations
   std::optional<std::size_t> selected;  // the row of selectedStation, when it has one
   std::string selectedStation;          // the selection is kept by the PC's name
   bool actionsEnabled = false;          // "Zamknout", "Přidat čas…", "Zpráva…"
-  std::string prikazInfo;               // what became of the selected PC's commands
+  std::string prikazInfo;               // the cut, then what became of the selected PC's commands
   std::string watchFolder;              // <share>stav\, whose changes refresh the list at once
 };
 

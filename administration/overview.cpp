@@ -139,8 +139,8 @@ std::string FormatMoment(const LocalTime& t, const LocalTime& now, const DateTim
   return formats.ShortDate(here) + " " + time;
 }
 
-std::vector<OverviewRow> ReadOverview(const FileAccess& files, const std::string& share,
-                                      const LocalTime& now, const DateTimeFormats& formats) {
+StationRows ReadOverview(const FileAccess& files, const std::string& share, const LocalTime& now,
+                         const DateTimeFormats& formats) {
   const std::string folder = share + std::string(kStatusFolder) + "\\";
   struct Found {
     std::string pc, file;
@@ -149,11 +149,16 @@ std::vector<OverviewRow> ReadOverview(const FileAccess& files, const std::string
   for (FolderFile& f : files.ListFiles(folder)) {
     if (auto pc = StationOfFile(f.name)) stations.push_back({std::move(*pc), std::move(f.name)});
   }
-  std::sort(stations.begin(), stations.end(),
-            [](const Found& a, const Found& b) { return LessIgnoringCase(a.pc, b.pc); });
-  if (stations.size() > kMaxStations) stations.resize(kMaxStations);
+  const auto byName = [](const Found& a, const Found& b) { return LessIgnoringCase(a.pc, b.pc); };
+  StationRows out;
+  out.cut = stations.size() > kMaxStations;
+  // A flood is only ever sorted as far as the rows shown.
+  const auto shown =
+      stations.begin() + static_cast<std::ptrdiff_t>(std::min(stations.size(), kMaxStations));
+  std::partial_sort(stations.begin(), shown, stations.end(), byName);
+  stations.erase(shown, stations.end());
 
-  std::vector<OverviewRow> rows;
+  std::vector<OverviewRow>& rows = out.rows;
   rows.reserve(stations.size());
   for (auto& [pc, file] : stations) {
     // One byte over the limit tells an oversized file from one that just fits.
@@ -177,7 +182,7 @@ std::vector<OverviewRow> ReadOverview(const FileAccess& files, const std::string
       rows.push_back(std::move(row));
     }
   }
-  return rows;
+  return out;
 }
 
 std::optional<int> ParseMinutes(std::string_view text) {

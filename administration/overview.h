@@ -18,8 +18,9 @@
 namespace sentavo::admin {
 
 // A folder of more status files than this is not a room of PCs but a flood: the rest are left
-// out, so that the window, which reads them every 2 seconds, stays responsive.
-inline constexpr std::size_t kMaxStations = 1000;
+// out, so that the window, which reads them every 2 seconds, stays responsive, and the operator
+// is told.
+inline constexpr std::size_t kMaxStations = 500;
 // A name or a code longer than this is cut for display; the list's columns show far less.
 inline constexpr std::size_t kMaxShownChars = 64;
 
@@ -48,12 +49,17 @@ std::string FormatRemaining(std::int32_t seconds);
 // in the operator's own time zone whatever zone the PC reported in.
 std::string FormatMoment(const LocalTime& t, const LocalTime& now, const DateTimeFormats& formats);
 
-// Every status file in `share`\stav\ (`share` ends with a backslash): one row a file named
-// <PC>.json, sorted by computer name ignoring case. A file that cannot be read whole, is too
-// large, is no status or names another PC shows as "Nedostupný" under its file's name, as does a
-// status older than kStaleAfterSeconds.
-std::vector<OverviewRow> ReadOverview(const FileAccess& files, const std::string& share,
-                                      const LocalTime& now, const DateTimeFormats& formats);
+struct StationRows {
+  std::vector<OverviewRow> rows;
+  bool cut = false;  // the folder holds more than kMaxStations status files; these are the first
+};
+
+// The status files in `share`\stav\ (`share` ends with a backslash): one row a file named
+// <PC>.json, sorted by computer name ignoring case, the first kMaxStations. A file that cannot be
+// read whole, is too large, is no status or names another PC shows as "Nedostupný" under its
+// file's name, as does a stale status (IsStale).
+StationRows ReadOverview(const FileAccess& files, const std::string& share, const LocalTime& now,
+                         const DateTimeFormats& formats);
 
 // The minutes typed for "Přidat čas…": a whole number from kMinAddMinutes to kMaxAddMinutes,
 // blanks around it allowed; nothing else.

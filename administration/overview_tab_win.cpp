@@ -24,7 +24,9 @@ ui::FontSpec Plain(int height, ui::TColor color = ui::clWhite) {
 }  // namespace
 
 void CodeWindow::BuildOverviewTab(HWND page, int width, int height) {
-  const int buttons = 46, info = 40;
+  // The line under the list has room for four lines: that the list is cut, what was sent, and
+  // the PC's answer, which may wrap.
+  const int buttons = 46, info = 54;
   const int listHeight = height - buttons - info;
   // The font first: the column headers take their widths from the font they were made with.
   prehled_.SetFont(Plain(12));

@@ -1,7 +1,9 @@
 #include "administration/statistics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace sentavo::admin {
 
@@ -10,21 +12,37 @@ namespace {
 constexpr ui::TColor kBar = ui::MakeColor(0, 100, 0);  // the program's dark green
 constexpr ui::TColor kAxis = ui::clWhite;
 
-std::string CsvField(const std::string& s) {
+// The names come from the guests' PCs: one that opens like a formula ("=HYPERLINK(…)", "@SUM(…)")
+// would be run by the spreadsheet, so it is kept as text by an apostrophe before it.
+std::string CsvField(const std::string& name) {
+  const bool formula =
+      !name.empty() && std::string_view("=+-@\t\r").find(name[0]) != std::string_view::npos;
+  const std::string s = formula ? "'" + name : name;
   if (s.find_first_of(";\"\r\n") == std::string::npos) return s;
   std::string q = "\"";
   for (const char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
   return q + "\"";
 }
 
-// A round step for the minutes' axis: about four lines up the chart.
-std::int64_t AxisStep(std::int64_t top) {
-  std::int64_t step = 1;
-  for (const std::int64_t s : {1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 1200, 3000, 6000}) {
-    step = s;
-    if (top / s <= 4) break;
+// A station counts the seconds used while its period runs: never more than the period lasted.
+bool Believable(const UsageLine& line) {
+  const std::int64_t lasted =
+      std::llround((ToOleDate(line.end) - ToOleDate(line.start)) * 86'400.0);
+  return line.seconds <= kMaxPeriodSeconds && line.seconds <= lasted + kPeriodSlackSeconds;
+}
+
+// The chart's minutes' axis is cut into at most this many steps.
+constexpr std::int64_t kAxisSteps = 4;
+// Above this the axis would overflow its top; no month of real use comes near it.
+constexpr std::int64_t kMostChartMinutes = std::numeric_limits<std::int64_t>::max() / 16;
+
+// The least round step (1, 2 or 5 times a power of ten) that reaches `most` within kAxisSteps.
+std::int64_t AxisStep(std::int64_t most) {
+  for (std::int64_t power = 1;; power *= 10) {
+    for (const std::int64_t step : {power, 2 * power, 5 * power}) {
+      if (most / step + (most % step != 0 ? 1 : 0) <= kAxisSteps) return step;
+    }
   }
-  return step;
 }
 
 }  // namespace
@@ -59,22 +77,28 @@ MonthStatistics ReadMonth(const FileAccess& files, const std::string& share, int
   const std::string folder = share + std::string(kUsageLogFolder) + "\\";
   for (const FolderFile& f : files.ListFiles(folder)) {
     if (f.name.size() <= std::string_view(tail).size() || !f.name.ends_with(tail)) continue;
-    const ReadResult read = files.Read(folder + f.name, kMaxUsageLogBytes);
-    if (read.error != io::kOk) {
+    // One byte over the limit tells a file that is too large from one that just fits.
+    const ReadResult read = files.Read(folder + f.name, kMaxUsageLogBytes + 1);
+    if (read.error != io::kOk || read.bytes.size() > kMaxUsageLogBytes) {
       ++stats.unreadable;
       continue;
     }
     ++stats.files;
-    for (const UsageLine& line : DecodeUsageLines(std::string_view(
-             reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()))) {
-      Add(stats, line);
-    }
+    ForEachUsageLine(
+        std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()),
+        [&](const std::optional<UsageLine>& line) {
+          if (line && Believable(*line)) {
+            Add(stats, *line);
+          } else {
+            ++stats.unreadable;
+          }
+        });
   }
   return stats;
 }
 
 std::int64_t Minutes(std::int64_t seconds) {
-  return (seconds + 30) / 60;
+  return seconds / 60 + (seconds % 60 >= 30 ? 1 : 0);  // no overflow near the largest seconds
 }
 
 std::string StatisticsCsv(const MonthStatistics& stats) {
@@ -101,15 +125,21 @@ void DrawUsageChart(ui::Canvas& canvas, const ui::Rect& box, const MonthStatisti
   const int labelHeight = font.height + 6;
   const ui::Rect plot{box.left + labelWidth, box.top + labelHeight / 2, box.right - 4,
                       box.bottom - labelHeight};
-  const std::size_t days = stats.secondsPerDay.size();
+  const std::size_t days =
+      std::min(stats.secondsPerDay.size(),
+               static_cast<std::size_t>(std::max(DaysInMonth(stats.year, stats.month), 0)));
   if (days == 0 || plot.Width() <= 0 || plot.bottom <= plot.top) return;
+  auto minutesOf = [&](std::size_t day) {
+    return std::clamp<std::int64_t>(Minutes(stats.secondsPerDay[day]), 0, kMostChartMinutes);
+  };
   std::int64_t most = 0;
-  for (const std::int64_t s : stats.secondsPerDay) most = std::max(most, Minutes(s));
+  for (std::size_t d = 0; d < days; ++d) most = std::max(most, minutesOf(d));
   const std::int64_t step = AxisStep(most);
-  const std::int64_t top = std::max<std::int64_t>(step, (most + step - 1) / step * step);
+  const std::int64_t top = std::max(step, (most / step + (most % step != 0 ? 1 : 0)) * step);
   const int height = plot.bottom - plot.top;
   auto y = [&](std::int64_t minutes) {
-    return plot.bottom - static_cast<int>(minutes * height / top);
+    return plot.bottom -
+           static_cast<int>(static_cast<double>(minutes) / static_cast<double>(top) * height);
   };
   // The minutes' axis: a line and a label at each step.
   canvas.SetPen(ui::clGray);
@@ -125,7 +155,7 @@ void DrawUsageChart(ui::Canvas& canvas, const ui::Rect& box, const MonthStatisti
   canvas.SetBrush(kBar);
   for (std::size_t d = 0; d < days; ++d) {
     const int left = plot.left + static_cast<int>(d) * slot;
-    const std::int64_t minutes = Minutes(stats.secondsPerDay[d]);
+    const std::int64_t minutes = minutesOf(d);
     if (minutes > 0)
       canvas.FillRect({left + 1, y(minutes), left + std::max(slot - 1, 2), plot.bottom});
     if ((d + 1) % every == 0 || d == 0) {

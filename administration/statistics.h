@@ -25,25 +25,34 @@ struct MonthStatistics {
   std::vector<std::int64_t> secondsPerDay;  // one a day of the month, the 1st first
   std::map<std::string, UsageTotals> byStation;
   std::map<std::string, UsageTotals> byCode;
-  int files = 0;       // the log files read
-  int unreadable = 0;  // the month's log files that could not be read
+  int files = 0;  // the log files read
+  // The month's log files that could not be read or were too large, and the damaged lines of
+  // those read.
+  int unreadable = 0;
 };
 
-// A month's log files may hold up to this much each; a larger file is read to this limit.
-inline constexpr std::size_t kMaxUsageLogBytes = 64u << 20;
+// A station logs a few dozen bytes a period, so a month's file stays far below this; a larger
+// one is no station's log and is not read at all.
+inline constexpr std::size_t kMaxUsageLogBytes = 16u << 20;
+// A line whose seconds exceed its own end minus start by more than this, or exceed
+// kMaxPeriodSeconds, is damaged: a station counts a period's seconds while it lasts.
+inline constexpr std::int64_t kPeriodSlackSeconds = 5;
+inline constexpr std::int64_t kMaxPeriodSeconds = 31 * 86'400;
 
 int DaysInMonth(int year, int month);
 // Adds one period, to the day and month it ended in; a line of another month is left out.
 void Add(MonthStatistics& stats, const UsageLine& line);
 // Every station's file of the month in <share>log\ ("<PC>-YYYY-MM.csv"); `share` ends with a
-// backslash.
+// backslash. Damaged lines are skipped and counted with the unreadable files.
 MonthStatistics ReadMonth(const FileAccess& files, const std::string& share, int year, int month);
 // Whole minutes, rounded to the nearest.
 std::int64_t Minutes(std::int64_t seconds);
-// The table as a Czech spreadsheet opens it: the stations, then the codes.
+// The table as a Czech spreadsheet opens it: the stations, then the codes. A name that a
+// spreadsheet would take for a formula is written with a leading apostrophe.
 std::string StatisticsCsv(const MonthStatistics& stats);
 // The bar chart of minutes per day in `box`, with the minutes up the left and the days along the
-// bottom.
+// bottom: at most a bar a day of the month, and at most five lines up the axis whatever the
+// minutes.
 void DrawUsageChart(ui::Canvas& canvas, const ui::Rect& box, const MonthStatistics& stats);
 
 }  // namespace sentavo::admin

@@ -90,7 +90,7 @@ int main() {
   std::size_t rows = 0;
   for (int run = 0; run < 50; ++run) {
     const auto start = std::chrono::steady_clock::now();
-    rows = admin::ReadOverview(files, shareText, now, formats).size();
+    rows = admin::ReadOverview(files, shareText, now, formats).rows.size();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                      .count());
   }

@@ -161,7 +161,8 @@ std::optional<StationStatus> DecodeStatus(std::string_view text) {
 }
 
 bool IsStale(const StationStatus& s, const LocalTime& now) {
-  return SecondsBetween(s.updated, now) > kStaleAfterSeconds;
+  const double age = SecondsBetween(s.updated, now);
+  return age > kStaleAfterSeconds || age < -kMaxAheadSeconds;
 }
 
 std::string_view CommandName(const StationCommand& c) {

@@ -22,6 +22,9 @@ inline constexpr std::size_t kMaxStationFileBytes = 16 * 1024;
 // A running station reports every 5 s; one silent for longer than this is shown as unavailable.
 inline constexpr int kStatusEverySeconds = 5;
 inline constexpr int kStaleAfterSeconds = 30;
+// PCs' clocks differ by seconds; a report dated further ahead than this is forged or from a
+// clock gone wrong, and taken at its word it would keep a dead PC alive until that date.
+inline constexpr int kMaxAheadSeconds = 300;
 inline constexpr int kMinAddMinutes = 1;
 inline constexpr int kMaxAddMinutes = 600;
 inline constexpr std::size_t kMaxMessageChars = 200;  // characters, not bytes
@@ -67,7 +70,8 @@ struct StationStatus {
 std::string EncodeStatus(const StationStatus& s);
 // Empty for anything that is not a whole, well-typed status of at most kMaxStationFileBytes.
 std::optional<StationStatus> DecodeStatus(std::string_view json);
-// No report for longer than kStaleAfterSeconds before `now`.
+// No report for longer than kStaleAfterSeconds before `now`, or a report dated more than
+// kMaxAheadSeconds after it.
 bool IsStale(const StationStatus& s, const LocalTime& now);
 
 struct LockCommand {

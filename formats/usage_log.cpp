@@ -113,17 +113,25 @@ std::optional<UsageLine> DecodeUsageLine(std::string_view line) {
   return std::nullopt;
 }
 
-std::vector<UsageLine> DecodeUsageLines(std::string_view text) {
-  std::vector<UsageLine> out;
+void ForEachUsageLine(std::string_view text,
+                      const std::function<void(const std::optional<UsageLine>&)>& take) {
+  if (text.starts_with(UsageLogHeader())) text.remove_prefix(UsageLogHeader().size());
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(at, end - at);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (const auto l = DecodeUsageLine(line)) out.push_back(*l);
+    take(DecodeUsageLine(line));
     at = end + 1;
   }
+}
+
+std::vector<UsageLine> DecodeUsageLines(std::string_view text) {
+  std::vector<UsageLine> out;
+  ForEachUsageLine(text, [&](const std::optional<UsageLine>& l) {
+    if (l) out.push_back(*l);
+  });
   return out;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,10 @@ std::string_view UsageLogHeader();
 std::string EncodeUsageLine(const UsageLine& line);
 // One line without its line break; empty for anything EncodeUsageLine would not have written.
 std::optional<UsageLine> DecodeUsageLine(std::string_view line);
+// Each line of a log file or queue in order, the header at its start left out: decoded, or empty
+// for a damaged line. Nothing is kept between lines, so a large file costs no more than its text.
+void ForEachUsageLine(std::string_view text,
+                      const std::function<void(const std::optional<UsageLine>&)>& take);
 // The lines of a log file or queue that decode, in order (the header and damaged lines skipped).
 std::vector<UsageLine> DecodeUsageLines(std::string_view text);
 // <share>log\<PC>-YYYY-MM.csv, by the month the period ended; `share` ends with a backslash.

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const OneFile files(name, bytes);
   CzechFormats formats;
   const LocalTime now{DateTime{2026, 12, 10, 14, 3, 30}, 60};
-  const auto rows = admin::ReadOverview(files, "\\\\server\\kody\\", now, formats);
+  const auto rows = admin::ReadOverview(files, "\\\\server\\kody\\", now, formats).rows;
   std::string extension = name.size() > 5 ? name.substr(name.size() - 5) : std::string();
   for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   if (rows.size() != (extension == ".json" ? 1u : 0u)) std::abort();

@@ -706,7 +706,7 @@ TEST(SentavoAdmin, StatistikaShowsTheMonthsLogsAndExportsItsTable) {
   const auto line = [&](const char* pc, const char* code, int day, int minutes) {
     DateTime end{today.year, today.month, day, 12, 0, 0};
     DateTime start = end;
-    start.hour = 11;
+    start.hour = 12 - (minutes + 59) / 60;  // a period lasts at least the minutes it used
     return EncodeUsageLine({pc, code, start, end, minutes * 60, PeriodEnding::LogOff});
   };
   const auto logFile = [&](const char* pc, int year, int month, const std::string& lines) {

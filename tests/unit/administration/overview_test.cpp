@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "admin_fixture.h"
 
 namespace sentavo::admin::test {
@@ -108,6 +110,67 @@ TEST_F(Overview, RowsShowEachStatusFileAndMarkStaleAndDamagedOnesUnavailable) {
     EXPECT_EQ(Row(damaged), (OverviewRow{damaged, damaged, "Nedostupný", "", "", "", "", "", ""}))
         << damaged;
   }
+}
+
+TEST_F(Overview, AReportDatedMoreThanFiveMinutesAheadShowsUnavailable) {
+  const struct {
+    std::string pc;
+    double ago;  // seconds; negative: ahead of the operator's clock
+    int offset;
+    bool alive;
+  } cases[] = {
+      {"now", 1, 60, true},
+      {"ahead-4min", -240, 60, true},
+      {"ahead-299s", -299, 60, true},
+      {"ahead-301s", -301, 60, false},
+      {"utc-ahead-4min", -240, 0, true},  // the same moment at +00:00
+      {"utc-ahead-6min", -360, 0, false},
+      {"year-2099", -73 * 365.25 * 86'400, 60, false},
+  };
+  for (const auto& c : cases) {
+    StationStatus s = Station(c.pc, StationState::Guest, 0);
+    s.updated = Ago(clock.now, c.ago, c.offset);
+    s.code = "4711";
+    s.secondsLeft = 600;
+    Put(s);
+  }
+  StartLoggedIn();
+  for (const auto& c : cases) {
+    EXPECT_EQ(Row(c.pc).stav, c.alive ? "Host" : "Nedostupný") << c.pc;
+    EXPECT_EQ(Row(c.pc).zbyva, c.alive ? "0:10:00" : "") << c.pc;
+  }
+}
+
+TEST_F(Overview, AtMostFiveHundredPcsShowAndTheLineUnderTheListSaysSo) {
+  char name[16];
+  for (int i = 1; i <= 500; ++i) {
+    std::snprintf(name, sizeof name, "pc-%03d", i);
+    Put(Station(name, StationState::Locked, 1));
+  }
+  files.Put(kStav + "notes.txt", std::string("x"));  // no status file: not counted
+  StartLoggedIn();
+  EXPECT_EQ(overview().rows.size(), 500u);
+  EXPECT_EQ(overview().prikazInfo, "");
+
+  // One more, sorting first: the first 500 by name show, and the operator is told.
+  Put(Station("AAA", StationState::Locked, 1));
+  codes().OnPrehledRefresh();
+  ASSERT_EQ(overview().rows.size(), 500u);
+  EXPECT_EQ(overview().rows.front().pocitac, "AAA");
+  EXPECT_EQ(overview().rows.back().pocitac, "pc-499");
+  EXPECT_EQ(overview().prikazInfo, "Zobrazeno prvních 500 počítačů.");
+  Select("pc-001");
+  EXPECT_EQ(overview().prikazInfo, "Zobrazeno prvních 500 počítačů.\nPoslední příkaz: žádný");
+  codes().OnZamknout();
+  EXPECT_EQ(overview().prikazInfo,
+            "Zobrazeno prvních 500 počítačů.\n"
+            "Odesláno: Zamknout (9:26:53), čeká na vyzvednutí.\nPoslední příkaz: žádný");
+
+  files.Remove(kStav + "pc-500.json");
+  codes().OnPrehledRefresh();
+  EXPECT_EQ(overview().rows.back().pocitac, "pc-499");
+  EXPECT_EQ(overview().prikazInfo,
+            "Odesláno: Zamknout (9:26:53), čeká na vyzvednutí.\nPoslední příkaz: žádný");
 }
 
 TEST_F(Overview, NothingIsReadBeforeTheLoginAndAMissingFolderGivesNoRows) {

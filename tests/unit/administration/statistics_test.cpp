@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "admin_fixture.h"
 #include "memory_files.h"
@@ -60,7 +61,7 @@ TEST(Statistics, AMonthIsReadFromEveryStationsFileOfThatMonthOnly) {
   EXPECT_EQ(s.byCode.size(), 2u);
   EXPECT_EQ(s.byCode.at("a"), (UsageTotals{2, 1800}));
   EXPECT_FALSE(s.byStation.contains("PC-03"));
-  EXPECT_EQ(s.unreadable, 1);
+  EXPECT_EQ(s.unreadable, 2);  // PC-03's file and PC-02's damaged line
 
   const std::string csv = StatisticsCsv(s);
   EXPECT_EQ(csv,
@@ -102,6 +103,127 @@ TEST(Statistics, TheChartHasABarForEachDayUsedAsTallAsItsMinutes) {
   EXPECT_TRUE(std::none_of(empty.ops.begin(), empty.ops.end(), [](const ui::CanvasOp& op) {
     return op.kind == ui::CanvasOp::Kind::FillRect && op.brush == ui::MakeColor(0, 100, 0);
   }));
+}
+
+TEST(Statistics, ANameThatOpensLikeAFormulaIsExportedAsText) {
+  const struct {
+    std::string name, cell;
+  } cases[] = {
+      {"=HYPERLINK(\"http://x\";\"zde\")", "\"'=HYPERLINK(\"\"http://x\"\";\"\"zde\"\")\""},
+      {"@SUM(A1:A9)", "'@SUM(A1:A9)"},
+      {"+420", "'+420"},
+      {"-1+1", "'-1+1"},
+      {"\t=1", "'\t=1"},
+      {"\r=1", "\"'\r=1\""},
+      {"a=1", "a=1"},
+      {"4712", "4712"},
+  };
+  for (const auto& c : cases) {
+    MonthStatistics s{2026, 12, {}, {}, {}, 0};
+    Add(s, Line(c.name, c.name, 1, 60));
+    EXPECT_EQ(StatisticsCsv(s), "\xEF\xBB\xBFPočítač;Období;Minut\r\n" + c.cell +
+                                    ";1;1\r\n\r\nKód;Období;Minut\r\n" + c.cell + ";1;1\r\n")
+        << c.name;
+  }
+}
+
+TEST(Statistics, ALineClaimingMoreSecondsThanItLastedOrAMonthIsDamagedAndCounted) {
+  auto line = [](const std::string& code, DateTime start, std::int64_t seconds) {
+    return EncodeUsageLine(
+        {"PC-01", code, start, {2026, 12, 31, 10, 0, 0}, seconds, PeriodEnding::LogOff});
+  };
+  const DateTime hourBefore{2026, 12, 31, 9, 0, 0}, monthsBefore{2026, 10, 1, 10, 0, 0};
+  const struct {
+    std::string line;
+    bool counted;
+  } cases[] = {
+      {line("whole", hourBefore, 3600), true},
+      {line("ticks", hourBefore, 3605), true},
+      {line("over", hourBefore, 3606), false},
+      {line("huge", hourBefore, 999'999'999'999), false},
+      {line("month", monthsBefore, 31 * 86'400), true},
+      {line("more", monthsBefore, 31 * 86'400 + 1), false},
+      {"PC-01;cut;2026-12-31 09:00:00;2026-12-31 10", false},
+      {"", false},
+  };
+  std::string text(UsageLogHeader());
+  int damaged = 0;
+  std::map<std::string, UsageTotals> counted;
+  for (const auto& c : cases) {
+    text += c.line + (c.line.ends_with("\r\n") ? "" : "\r\n");
+    if (!c.counted) ++damaged;
+    if (const auto l = DecodeUsageLine(c.line.substr(0, c.line.find('\r'))); l && c.counted)
+      counted[l->code] = {1, l->seconds};
+  }
+  sentavo::test::MemoryFiles files;
+  files.Put("S:\\kody\\log\\PC-01-2026-12.csv", text);
+  const MonthStatistics s = ReadMonth(files, "S:\\kody\\", 2026, 12);
+  EXPECT_EQ(s.files, 1);
+  EXPECT_EQ(s.unreadable, damaged);
+  EXPECT_EQ(s.byCode, counted);
+}
+
+TEST(Statistics, TheChartDrawsABarADayAndAFewRoundLinesWhateverTheMinutes) {
+  const ui::Rect box{0, 0, 640, 240};
+  for (const std::int64_t most : std::initializer_list<std::int64_t>{
+           0, 60, 4 * 60, 49 * 60, 61 * 60, 31 * 86'400, 999'999'999'999 * 40,
+           std::numeric_limits<std::int64_t>::max()}) {
+    // More days of data than February has, each as full as the most.
+    MonthStatistics s{2026, 2, std::vector<std::int64_t>(40, most), {}, {}, 0};
+    s.secondsPerDay[0] = most / 2;
+    ui::RecordingCanvas canvas;
+    DrawUsageChart(canvas, box, s);
+    int bars = 0, lines = 0;
+    std::vector<std::int64_t> axis;  // the labels at the left edge
+    for (const ui::CanvasOp& op : canvas.ops) {
+      if (op.kind == ui::CanvasOp::Kind::FillRect && op.brush == ui::MakeColor(0, 100, 0)) {
+        ++bars;
+        EXPECT_GE(op.rect.top, box.top) << most;
+      }
+      if (op.kind == ui::CanvasOp::Kind::Polyline) ++lines;
+      if (op.kind == ui::CanvasOp::Kind::Caption && op.rect.left == box.left)
+        axis.push_back(std::stoll(op.text));
+    }
+    EXPECT_EQ(bars, Minutes(most) > 0 ? 28 : 0) << most;
+    EXPECT_GE(lines, 2) << most;
+    EXPECT_LE(lines, 5) << most;
+    ASSERT_EQ(axis.size(), static_cast<std::size_t>(lines)) << most;
+    const std::int64_t step = axis[1];
+    std::int64_t mantissa = step;
+    while (mantissa % 10 == 0) mantissa /= 10;
+    EXPECT_TRUE(mantissa == 1 || mantissa == 2 || mantissa == 5) << most << ": " << step;
+    for (std::size_t i = 0; i < axis.size(); ++i)
+      EXPECT_EQ(axis[i], static_cast<std::int64_t>(i) * step) << most;
+    EXPECT_GE(axis.back(), Minutes(most)) << most;
+    EXPECT_LT(axis.back() - step, std::max<std::int64_t>(Minutes(most), 1)) << most;
+  }
+}
+
+TEST(Statistics, ALogFileOverSixteenMegabytesIsSkippedWholeAndCountedUnreadable) {
+  sentavo::test::MemoryFiles files;
+  // Two good lines, then a damaged one (quick to refuse) that makes the file `size` bytes.
+  auto file = [](const std::string& pc, std::size_t size) {
+    const std::string text = std::string(UsageLogHeader()) + EncodeUsageLine(Line(pc, "a", 2, 60)) +
+                             EncodeUsageLine(Line(pc, "b", 3, 60)) + "x\"";
+    return text + std::string(size - text.size() - 2, 'x') + "\r\n";
+  };
+  const struct {
+    std::string pc;
+    std::size_t size;
+    bool read;
+  } cases[] = {{"PC-01", kMaxUsageLogBytes, true}, {"PC-02", kMaxUsageLogBytes + 1, false}};
+  for (const auto& c : cases) {
+    const std::string text = file(c.pc, c.size);
+    ASSERT_EQ(text.size(), c.size);
+    files.Put("S:\\kody\\log\\" + c.pc + "-2026-12.csv", text);
+  }
+  const MonthStatistics s = ReadMonth(files, "S:\\kody\\", 2026, 12);
+  EXPECT_EQ(s.files, 1);
+  EXPECT_EQ(s.unreadable, 2);  // PC-01's damaged line and PC-02's whole file
+  for (const auto& c : cases) {
+    const auto it = s.byStation.find(c.pc);
+    EXPECT_EQ(it != s.byStation.end() ? it->second.periods : 0, c.read ? 2 : 0) << c.pc;
+  }
 }
 
 // The "Statistika" tab of the code-management window, on the month's log files in the share.
