@@ -1,6 +1,7 @@
 #include "gina/shell_desktop_win.h"
 
 #include <array>
+#include <optional>
 #include <span>
 
 #include "formats/registry_key_win.h"
@@ -161,17 +162,29 @@ bool Win32Desktop::WriteAccess(Access kind, std::uint32_t flags) {
   return AccessFlags(kind, &flags).has_value();
 }
 
-bool Win32Desktop::PoliciesInForce() {
+namespace {
+
+std::optional<DWORD> MachineDword(const wchar_t* path, const wchar_t* name) {
   RegKey key;
-  if (key.Open(HKEY_LOCAL_MACHINE, kPoliciesKey, KEY_READ) != ERROR_SUCCESS) return false;
+  if (key.Open(HKEY_LOCAL_MACHINE, path, KEY_READ) != ERROR_SUCCESS) return std::nullopt;
+  DWORD type = 0, value = 0, size = sizeof value;
+  if (RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
+          ERROR_SUCCESS ||
+      type != REG_DWORD)
+    return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+// Every policy that InstallPolicies puts in force, the edge swipes among them: a PC whose value
+// was removed, or that was installed before the value was one of them, is installed again.
+bool Win32Desktop::PoliciesInForce() {
   for (const wchar_t* name : kPolicies) {
-    DWORD type = 0, value = 0, size = sizeof value;
-    if (RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
-            ERROR_SUCCESS ||
-        type != REG_DWORD || value == 0)
-      return false;
+    const std::optional<DWORD> value = MachineDword(kPoliciesKey, name);
+    if (!value || *value == 0) return false;
   }
-  return true;
+  return MachineDword(kEdgeUiKey, kEdgeSwipe) == 0u;
 }
 
 bool Win32Desktop::InstallPolicies() {

@@ -380,6 +380,13 @@ TEST_F(LockGinaTest, CtrlAltDelIsReportedBlockedOnlyUnderTheMachinePolicies) {
   EXPECT_EQ(gina.wlDisableKey(0, 46, 3, 1), 1);
   EXPECT_EQ(gina.wlIsKeyDisabled(0, 46, 3), 1);
   EXPECT_EQ(gina.wlDisableKey(0, 46, 3, 0), 0);
+  // Every policy counts: without the edge swipes' the library is not installed, and installs again.
+  RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Policies\\Microsoft\\Windows\\EdgeUI",
+                     L"AllowEdgeSwipe");
+  EXPECT_EQ(gina.wlIsGinaInstalled(), 0);
+  EXPECT_EQ(gina.wlInstallGina(0), 1);
+  EXPECT_EQ(EdgeSwipe(), 0u);
+  EXPECT_EQ(gina.wlIsGinaInstalled(), 1);
   EXPECT_EQ(gina.wlUninstallGina(), 1);
   EXPECT_EQ(gina.wlIsGinaInstalled(), 0);
   EXPECT_EQ(EdgeSwipe(), std::nullopt);
