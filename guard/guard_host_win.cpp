@@ -29,10 +29,7 @@ constexpr ULONGLONG kTickMs = 1000;
 // A lock window that died is started again at once; one that cannot be started is tried again
 // after this long.
 constexpr ULONGLONG kRelaunchEveryMs = 1000;
-// No lock window for this long while the PC is locked: the session is logged off instead, and
-// again every second while it stays so.
-constexpr ULONGLONG kNoWindowLockMs = 10'000;
-constexpr ULONGLONG kLogoffEveryMs = 1000;
+
 // How long a lock window told to end at the guard's stop is waited for.
 constexpr DWORD kWindowEndsMs = 8000;
 
@@ -171,7 +168,6 @@ class GuardHost::Impl final : private Transport {
   bool Launch();
   // The connected window answers no heartbeat: its process is ended, and another is started.
   void EndSilentWindow();
-  void LogOffWithoutWindow(ULONGLONG now, std::string_view why);
   // Each cause at most once a minute: a guest can make the guard refuse things very often.
   void LogLimited(WORD type, std::string_view cause, std::string_view text) {
     if (const auto line = limiter_.Line(cause, text, GetTickCount64())) Log(type, *line);
@@ -207,9 +203,6 @@ class GuardHost::Impl final : private Transport {
 
   HANDLE child_ = nullptr;
   ULONGLONG lastLaunch_ = 0;
-  ULONGLONG windowGoneSince_ = 0;
-  bool periodWithoutWindow_ = false;  // a period ran on while no window answered
-  ULONGLONG lastLogoff_ = 0;
 
   HANDLE logon_;
   std::atomic<bool> logonPending_{false}, logoffPending_{false};
@@ -317,7 +310,6 @@ void GuardHost::Impl::Disconnect(std::string_view why) {
   if (session_) session_->OnDisconnected();
   DisconnectNamedPipe(pipe_);
   broken_ = false;
-  windowGoneSince_ = GetTickCount64();
   Listen();
 }
 
@@ -340,8 +332,6 @@ void GuardHost::Impl::BeginSession() {
                     &masterKey_, &throttle_});
   session_ = std::make_unique<GuardSession>(*services_);
   session_->Start();
-  periodWithoutWindow_ = false;
-  windowGoneSince_ = GetTickCount64();
   Log(EVENTLOG_INFORMATION_TYPE, "lock screen started");
   if (state_ == PipeState::Reading) session_->OnConnected(*this);
 }
@@ -429,16 +419,11 @@ void GuardHost::Impl::KeepWindowRunning(ULONGLONG now) {
     lastLaunch_ = now;
     Launch();
   }
-  if (shown) {
-    periodWithoutWindow_ = false;
-    return;
-  }
-  if (session_->periodRunning()) {
-    periodWithoutWindow_ = true;
-  } else if (periodWithoutWindow_) {
-    LogOffWithoutWindow(now, "a period ended while no lock window answered");
-  } else if (now - windowGoneSince_ >= kNoWindowLockMs) {
-    LogOffWithoutWindow(now, "no lock window for 10 seconds while locked");
+  // Logged off, which ends the guest's programs too, rather than only disconnected, from which the
+  // guest would come back to an open desktop.
+  if (const auto why = session_->LogOffDue(); why && options_.service && user_) {
+    LogLimited(EVENTLOG_WARNING_TYPE, *why, std::string(*why) + ": the session is logged off");
+    WTSLogoffSession(WTS_CURRENT_SERVER_HANDLE, user_->session, FALSE);
   }
 }
 
@@ -455,15 +440,6 @@ void GuardHost::Impl::EndSilentWindow() {
     if (process != child_) CloseHandle(process);
   }
   Disconnect("the lock window did not answer");
-}
-
-// The session cannot be left open without its lock: logged off, which ends the guest's programs
-// too, rather than only disconnected, from which the guest would come back to an open desktop.
-void GuardHost::Impl::LogOffWithoutWindow(ULONGLONG now, std::string_view why) {
-  if (!options_.service || !user_ || now - lastLogoff_ < kLogoffEveryMs) return;
-  lastLogoff_ = now;
-  LogLimited(EVENTLOG_WARNING_TYPE, why, std::string(why) + ": the session is logged off");
-  WTSLogoffSession(WTS_CURRENT_SERVER_HANDLE, user_->session, FALSE);
 }
 
 int GuardHost::Impl::Run(HANDLE stop) {

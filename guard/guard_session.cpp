@@ -62,6 +62,7 @@ GuardSession::GuardSession(const GuardServices& services)
 GuardSession::~GuardSession() = default;
 
 void GuardSession::Start() {
+  windowGoneMs_ = s_.clock.MonotonicMilliseconds();
   model_->Start();
   Flush();
 }
@@ -96,6 +97,30 @@ void GuardSession::OnDisconnected() {
   transport_ = nullptr;
   hello_ = false;
   sent_.reset();
+  windowGoneMs_ = s_.clock.MonotonicMilliseconds();
+}
+
+std::optional<std::string_view> GuardSession::LogOffDue() {
+  if (transport_ || model_->ended()) {
+    periodWithoutWindow_ = false;
+    return std::nullopt;
+  }
+  if (periodRunning()) {
+    periodWithoutWindow_ = true;
+    return std::nullopt;
+  }
+  const std::uint64_t now = s_.clock.MonotonicMilliseconds();
+  std::string_view why;
+  if (periodWithoutWindow_) {
+    why = "a period ended while no lock window answered";
+  } else if (now - windowGoneMs_ >= kNoWindowLogOffMs) {
+    why = "no lock window for 10 seconds while locked";
+  } else {
+    return std::nullopt;
+  }
+  if (lastLogOffMs_ && now - *lastLogOffMs_ < kLogOffEveryMs) return std::nullopt;
+  lastLogOffMs_ = now;
+  return why;
 }
 
 bool GuardSession::OnFrame(std::span<const std::uint8_t> body) {

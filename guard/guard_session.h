@@ -59,6 +59,10 @@ struct GuardServices {
 // A window that has not answered the guard's heartbeat for this long is hung or suspended: it is
 // ended and another started.
 inline constexpr std::uint64_t kWindowSilentMs = 3000;
+// Locked with no window for this long, the session is logged off (a window just started again after
+// a kill comes back well within it).
+inline constexpr std::uint64_t kNoWindowLogOffMs = 10'000;
+inline constexpr std::uint64_t kLogOffEveryMs = 1000;
 
 class GuardSession {
  public:
@@ -76,6 +80,11 @@ class GuardSession {
   // How long the connected window has not answered a heartbeat (counted from its connection
   // before its first answer); 0 when none is connected.
   std::uint64_t WindowSilentForMs() const;
+  // Asked every round of the guard: why the session must be logged off now, if it must. A period
+  // that ended while no window was connected is due at once, a locked PC without a window after
+  // kNoWindowLogOffMs; either again every second while it stays so. A PC must never stay open
+  // without its lock, and a session only disconnected would come back open.
+  std::optional<std::string_view> LogOffDue();
   // One frame body from the window. False: the frame was malformed, out of order or not for this
   // end; the model was not touched and the connection must be dropped.
   bool OnFrame(std::span<const std::uint8_t> body);
@@ -105,7 +114,10 @@ class GuardSession {
   Transport* transport_ = nullptr;
   bool hello_ = false;
   std::uint32_t ping_ = 0;
-  std::uint64_t answeredMs_ = 0;  // the window's last sign of life: its connection or a Pong
+  std::uint64_t answeredMs_ = 0;    // the window's last sign of life: its connection or a Pong
+  std::uint64_t windowGoneMs_ = 0;  // since when no window is connected
+  bool periodWithoutWindow_ = false;
+  std::optional<std::uint64_t> lastLogOffMs_;
   LogLimiter limiter_;
   std::optional<client::LockScreenView> sent_;
   // Requests made while no window listens, for the next one: messages and the end of the program,

@@ -208,6 +208,37 @@ TEST_F(GuardSessionTest, AWindowIsSilentFromItsLastAnswerToTheLatestPing) {
   EXPECT_EQ(session.WindowSilentForMs(), 0u) << "no window, none to replace";
 }
 
+// A PC never stays open without its lock: a period that ends while no window is there logs the
+// session off at once, a locked PC without a window after 10 s; either again every second.
+TEST_F(GuardSessionTest, APcWithoutItsWindowIsLoggedOffWhenItsPeriodEndsOrAfterTenLockedSeconds) {
+  PutCode("4711", 5);
+  Window w;
+  Connect(w);
+  ASSERT_TRUE(Event(LockEventKind::KodChanged, "4711"));
+  ASSERT_TRUE(Event(LockEventKind::KodEnter));
+  ASSERT_TRUE(session.periodRunning());
+  session.OnDisconnected();  // suspended and ended, or killed
+  std::vector<std::string> due;
+  for (int second = 1; second <= 8; ++second) {
+    Ticks(1);
+    const auto why = session.LogOffDue();
+    due.push_back(why ? std::string(*why) : "-");
+  }
+  const std::string ended = "a period ended while no lock window answered";
+  EXPECT_EQ(due, (std::vector<std::string>{"-", "-", "-", "-", ended, ended, ended, ended}));
+  clock.AdvanceMilliseconds(500);
+  EXPECT_EQ(session.LogOffDue(), std::nullopt) << "more than once a second";
+
+  // A window back in time is left alone; locked and gone again, it has 10 seconds to come back.
+  Connect(w);
+  EXPECT_EQ(session.LogOffDue(), std::nullopt);
+  session.OnDisconnected();
+  Ticks(9);
+  EXPECT_EQ(session.LogOffDue(), std::nullopt);
+  Ticks(1);
+  EXPECT_EQ(session.LogOffDue(), "no lock window for 10 seconds while locked");
+}
+
 TEST_F(GuardSessionTest, AMalformedFrameLeavesTheModelUntouched) {
   PutCode("4711", 600);
   Window w;
