@@ -6,9 +6,7 @@
 namespace sentavo::admin {
 
 AdminState::AdminState(AdminServices s, const std::string& currentFolder)
-    : services(s),
-      workingFolder(WithTrailingBackslash(currentFolder)),
-      generator(s.clock.UtcMillisecondsOfDay()) {}
+    : services(s), workingFolder(WithTrailingBackslash(currentFolder)) {}
 
 std::vector<std::uint8_t> ReadRecord(const FileAccess& files, const std::string& path,
                                      std::size_t size) {

@@ -49,6 +49,24 @@ Voucher VoucherOf(const TCodeRecord& record, std::string name) {
                  record.validToDateText + " " + record.validToTimeText};
 }
 
+// The names a voucher preview showed, taken first and in order; then freshly drawn ones.
+class NamesAheadFirst final : public CodeNameSource {
+ public:
+  NamesAheadFirst(std::deque<std::string>& ahead, CodeNameSource& source)
+      : ahead_(ahead), source_(source) {}
+  std::string SuggestedName() override { return source_.SuggestedName(); }
+  std::string BatchName() override {
+    if (ahead_.empty()) return source_.BatchName();
+    std::string name = std::move(ahead_.front());
+    ahead_.pop_front();
+    return name;
+  }
+
+ private:
+  std::deque<std::string>& ahead_;
+  CodeNameSource& source_;
+};
+
 bool AnyUnencodable(std::initializer_list<std::string_view> texts) {
   for (std::string_view t : texts) {
     if (FirstUnencodable(t)) return true;
@@ -414,7 +432,7 @@ void CodeWindowModel::OnProvozChanged(std::string text) {
 }
 
 void CodeWindowModel::OnNavrhnout() {
-  view_.creation.kod = state_.generator.NextName();
+  view_.creation.kod = state_.services.names.SuggestedName();
   SetValidityWindow(7);
   view_.creation.canDivide = true;
 }
@@ -515,13 +533,16 @@ void CodeWindowModel::UpdateVoucherPreview() {
   d.info = d.count
                ? text::VoucherCountInfo(*d.count, (*d.count + kSlipsPerPage - 1) / kSlipsPerPage)
                : std::string(text::kVoucherCountRange);
-  // The first page with the names the issue will draw next; a name that is taken by then is
-  // drawn again, so a printed slip may differ from its preview, never from its code.
+  // The first page with the names the batch will issue first, drawn ahead and kept until it
+  // does; a name that is taken by then is drawn again, so a printed slip may differ from its
+  // preview, never from its code.
   const TCodeRecord record = IssuedRecord();
   d.preview = VoucherSheet{record.establishment, {}};
-  CodeNameGenerator ahead = state_.generator;
-  const int slips = std::min(d.count.value_or(kSlipsPerPage), kSlipsPerPage);
-  for (int i = 0; i < slips; ++i) d.preview.vouchers.push_back(VoucherOf(record, ahead.NextName()));
+  const auto slips =
+      static_cast<std::size_t>(std::min(d.count.value_or(kSlipsPerPage), kSlipsPerPage));
+  while (namesAhead_.size() < slips) namesAhead_.push_back(state_.services.names.BatchName());
+  for (std::size_t i = 0; i < slips; ++i)
+    d.preview.vouchers.push_back(VoucherOf(record, namesAhead_[i]));
 }
 
 Requests CodeWindowModel::OnVoucherPrint() {
@@ -537,13 +558,14 @@ Requests CodeWindowModel::OnVoucherPrint() {
     const CodeRecordBytes bytes = EncodeCodeRecord(record);
     const std::string& folder = view_.settings.servercesta;
     d.printed.establishment = record.establishment;
+    NamesAheadFirst aheadFirst(namesAhead_, state_.services.names);
     std::vector<std::string> names;
     const auto failure = IssueNewCodes(
         state_.services.files, WithTrailingBackslash(folder),
         [&](const std::string& name) {
           return CodeFilePath(folder, name, FolderJoin::SeparatorIfMissing);
         },
-        bytes, *d.count, state_.generator, [&](const std::string& name) { names.push_back(name); });
+        bytes, *d.count, aheadFirst, [&](const std::string& name) { names.push_back(name); });
     for (const std::string& name : names) d.printed.vouchers.push_back(VoucherOf(record, name));
     if (failure) {
       o.push_back(ErrorMessage(

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -236,6 +237,8 @@ class CodeWindowModel {
   // False while codes.dat was there but could not be read: the window then holds only part of
   // the list, and writing it would drop the rest.
   bool listLoaded_ = true;
+  // The batch names the voucher preview shows, drawn ahead: the next batch issues them first.
+  std::deque<std::string> namesAhead_;
   // The names folded for "Hledat:", built at the first keystroke after the list changed.
   std::optional<NameFilter> filter_;
   // The latest command this program wrote to each PC, as "Zamknout (14:05:00)", for the label.

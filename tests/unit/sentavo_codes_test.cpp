@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -92,7 +93,7 @@ class SentavoCodes : public ::testing::Test {
   int RunWith(FileAccess& files, std::vector<std::string> args) {
     out_.str("");
     err_.str("");
-    ToolEnv env{out_, err_, files, clock_, formats_, kSep};
+    ToolEnv env{out_, err_, files, clock_, formats_, kSep, names_};
     return RunSentavoCodes(args, env);
   }
   std::string out() const { return out_.str(); }
@@ -109,8 +110,12 @@ class SentavoCodes : public ::testing::Test {
   LocalFiles files_;
   test::FixedClock clock_{{2026, 12, 9, 14, 30, 0}, 12345};
   CzechFormats formats_;
+  test::ListedCodeNames names_;
   std::ostringstream out_, err_;
 };
+
+// The names a batch draws in the tests below, in order.
+const std::deque<std::string> kDrawn = {"827533966", "621383883", "171229689", "1188868577"};
 
 TEST_F(SentavoCodes, IssueWritesTheRecordTheAdministrationProgramWould) {
   ASSERT_EQ(
@@ -292,6 +297,7 @@ TEST_F(SentavoCodes, ListGetsNewNamesOnlyAsSaveCodeAddsThem) {
 }
 
 TEST_F(SentavoCodes, CountIssuesGeneratedNamesAndPrintsVoucherLines) {
+  names_.batch = kDrawn;
   WriteBytes(dir_.File("827533966.dat"),
              std::vector<std::uint8_t>(5728, 0));  // first draw is taken
   ASSERT_EQ(Run({"issue", "--share", dir_.path(), "--count", "3", "--seconds", "3600", "--type",
@@ -363,6 +369,7 @@ TEST_F(SentavoCodes, OnlyABatchLeavesTheFlushToItsEndAndTheListComesAfterIt) {
 }
 
 TEST_F(SentavoCodes, ANameTakenWhileTheBatchRunsIsDrawnAgainNotOverwritten) {
+  names_.batch = kDrawn;
   WatchedFiles files;
   files.takenMeanwhile = {"827533966.dat"};  // the first draw, taken after the folder was read
   ASSERT_EQ(RunWith(files, {"issue", "--share", dir_.path(), "--count", "2", "--seconds", "3600",
@@ -376,6 +383,7 @@ TEST_F(SentavoCodes, ANameTakenWhileTheBatchRunsIsDrawnAgainNotOverwritten) {
 }
 
 TEST_F(SentavoCodes, TheExtensionInAnotherLetterCaseTakesANameWhereTheFileSystemSaysSo) {
+  names_.batch = kDrawn;
   WriteBytes(dir_.File("827533966.DAT"), std::vector<std::uint8_t>(5728, 7));
   ASSERT_EQ(Run({"issue", "--share", dir_.path(), "--count", "1", "--seconds", "3600", "--type",
                  "daily"}),

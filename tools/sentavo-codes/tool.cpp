@@ -452,10 +452,9 @@ class Issuer {
 // soon as its code is written, so that a batch cut off half-way still says which codes exist.
 void IssueBatch(Issuer& issuer, long long count, ToolEnv& env,
                 const std::function<void(const std::string&)>& issued) {
-  CodeNameGenerator generator(env.clock.UtcMillisecondsOfDay());
   const auto failure = IssueNewCodes(
       env.files, issuer.Folder(), [&](const std::string& name) { return issuer.PathOf(name); },
-      issuer.bytes(), count, generator,
+      issuer.bytes(), count, env.names,
       [&](const std::string& name) {
         issuer.Listed(name);
         issued(name);

@@ -194,10 +194,10 @@ TEST_F(AdminTest, ShowingTheCodeWindowSetsAValidityWindowOfOneDayFromNow) {
   EXPECT_TRUE(creation().canDivide);
 }
 
-TEST_F(AdminTest, NavrhnoutDrawsFromTheGeneratorSeededAtStartAndSetsSevenDays) {
-  clock.utcMs = 12345;
+TEST_F(AdminTest, NavrhnoutTakesTheSuggestedNameAndSetsSevenDays) {
+  names.suggested = {"827533966", "621383883"};
+  names.batch = {"not this one"};
   Start();
-  clock.utcMs = 999;  // only the moment of start counts
   LogIn("vamor");
   ClearRights();
   codes().OnBudgetTyped("60", "\u00A0");
@@ -223,8 +223,9 @@ TEST(AdminWorkingFolder, GetsOneTrailingBackslash) {
   sentavo::test::MemoryFiles files;
   ManualClock clock;
   CzechFormats formats;
-  EXPECT_EQ(AdminProgram({files, clock, formats}, "D:\\").state().workingFolder, "D:\\");
-  EXPECT_EQ(AdminProgram({files, clock, formats}, "\\\\pc\\sdílené").state().workingFolder,
+  sentavo::test::ListedCodeNames names;
+  EXPECT_EQ(AdminProgram({files, clock, formats, names}, "D:\\").state().workingFolder, "D:\\");
+  EXPECT_EQ(AdminProgram({files, clock, formats, names}, "\\\\pc\\sdílené").state().workingFolder,
             "\\\\pc\\sdílené\\");
 }
 
