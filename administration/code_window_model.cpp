@@ -115,6 +115,7 @@ void CodeWindowModel::SetValidityWindow(int days) {
 void CodeWindowModel::ReadConfiguration(Requests& out) {
   SettingsTab& settings = view_.settings;
   settings.adminheslo = kDefaultPassword;
+  adminhesloTyped_ = false;
   const std::string path = state_.ConfigPath();
   if (state_.services.files.IsFile(path)) {
     // ReadRecord gives a whole record or throws, so decoding cannot fail.
@@ -126,9 +127,13 @@ void CodeWindowModel::ReadConfiguration(Requests& out) {
     settings.servercesta = WithTrailingBackslash(record.serverPath);
     settings.pozadiFile = record.backgroundFile;
   }
-  if (settings.adminheslo == kDefaultPassword) {
+  if (IsAdminPassword(kDefaultPassword)) {
     out.push_back(InformationMessage(std::string(text::kDefaultPasswordWarning)));
   }
+}
+
+bool CodeWindowModel::IsAdminPassword(std::string_view entered) const {
+  return AdminPasswordMatches(view_.settings.adminheslo, adminhesloTyped_, entered);
 }
 
 void CodeWindowModel::ShowAfterLogin(Requests& out) {
@@ -417,6 +422,7 @@ void CodeWindowModel::OnVydaneSelected(std::optional<std::size_t> index) {
 
 void CodeWindowModel::OnAdminhesloChanged(std::string text) {
   view_.settings.adminheslo = std::move(text);
+  adminhesloTyped_ = true;
 }
 
 void CodeWindowModel::OnServercestaChanged(std::string text) {
@@ -679,6 +685,10 @@ Requests CodeWindowModel::OnUlozitNastaveni() {
   Requests out;
   RunHandled(out, [this](Requests& o) {
     SettingsTab& s = view_.settings;
+    if (s.adminheslo.empty()) {
+      o.push_back(ErrorMessage(std::string(text::kEmptyPassword)));
+      return;
+    }
     if (AnyUnencodable({s.adminheslo, s.provoz, s.pozadiFile, s.servercesta})) {
       o.push_back(ErrorMessage(std::string(text::kUnstorableText)));
       return;
@@ -687,11 +697,14 @@ Requests CodeWindowModel::OnUlozitNastaveni() {
     record.asFrontApp = s.predprava[kAsFrontAppSwitch];
     record.rights = RightsOf(s.predprava);
     record.establishment = CutToChars(s.provoz, kMaxText);
-    record.adminPassword = CutToChars(s.adminheslo, kMaxText);
+    record.adminPassword = AdminPasswordField(s.adminheslo, adminhesloTyped_);
     record.backgroundFile = CutToChars(s.pozadiFile, kMaxText);
     s.servercesta = WithTrailingBackslash(s.servercesta);
     record.serverPath = CutToChars(s.servercesta, kMaxText);
     WriteRecord(state_.services.files, state_.ConfigPath(), EncodeConfigRecord(record));
+    // From now on the box holds what the file holds, as after a reading.
+    s.adminheslo = record.adminPassword;
+    adminhesloTyped_ = false;
     o.push_back(InformationMessage(std::string(text::kSettingsSaved)));
   });
   return out;

@@ -87,6 +87,8 @@ struct CodeCreationTab {
 
 // "Nastavení".
 struct SettingsTab {
+  // The password box: Sentavo.cfg's field as read (a hash, or an old file's plain password) until
+  // the operator types there.
   std::string adminheslo;
   std::string servercesta = "C:\\";
   std::string pozadiFile;
@@ -143,6 +145,9 @@ class CodeWindowModel {
   // default password when there is none), and the default password is warned about. Throws
   // FileError.
   void ReadConfiguration(Requests& out);
+  // Whether `entered` is the administrator password in force: the one the settings tab's box
+  // holds, saved or not.
+  bool IsAdminPassword(std::string_view entered) const;
 
   // The login's part: shows the window on "Vydané kódy" (the validity window is set afresh only
   // when the window was hidden), then loads codes.dat when it exists. Throws FileError.
@@ -234,6 +239,8 @@ class CodeWindowModel {
   AdminState& state_;
   LoginWindowModel& login_;
   CodeWindowView view_;
+  // Whether adminheslo holds text the operator typed rather than the field as read or saved.
+  bool adminhesloTyped_ = false;
   // False while codes.dat was there but could not be read: the window then holds only part of
   // the list, and writing it would drop the rest.
   bool listLoaded_ = true;

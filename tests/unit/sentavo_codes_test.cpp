@@ -10,6 +10,7 @@
 #include "formats/codes_list.h"
 #include "formats/config_record.h"
 #include "formats/issuing.h"
+#include "formats/secrets.h"
 #include "formats/station.h"
 #include "test_support.h"
 #include "tool.h"
@@ -427,12 +428,22 @@ TEST_F(SentavoCodes, ConfigWritesWhatTheAdministrationProgramSaves) {
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 16),
             (std::vector<std::uint8_t>{1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
   const auto config = DecodeConfigRecord(bytes);
-  EXPECT_EQ(config->adminPassword, "vamor");
+  EXPECT_TRUE(IsPasswordHash(config->adminPassword)) << config->adminPassword;
+  EXPECT_TRUE(PasswordMatches(config->adminPassword, "vamor"));
   EXPECT_EQ(config->establishment, "Knihovna");
   EXPECT_EQ(config->serverPath, "\\\\srv\\kódy\\");
   EXPECT_EQ(config->backgroundFile, "");
   EXPECT_EQ(Run({"config", "--out", path, "--establishment", "Niño"}), 2);
+  EXPECT_EQ(Run({"config", "--out", path, "--password", "Niño"}), 2);
+  EXPECT_EQ(Run({"config", "--out", path, "--password", ""}), 2);
   EXPECT_EQ(ReadBytes(path), bytes);  // refused before anything is written
+
+  ASSERT_EQ(Run({"config", "--out", path, "--password", "Tajné-7"}), 0) << err();
+  const std::string stored = DecodeConfigRecord(ReadBytes(path))->adminPassword;
+  EXPECT_TRUE(PasswordMatches(stored, "Tajné-7"));
+  // show prints the field as it is.
+  ASSERT_EQ(Run({"show", path}), 0) << err();
+  EXPECT_NE(out().find("\"adminPassword\": \"" + stored + "\""), std::string::npos) << out();
 }
 
 TEST_F(SentavoCodes, BadArgumentsWriteNothing) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "admin_fixture.h"
+#include "formats/secrets.h"
 
 namespace sentavo::admin::test {
 namespace {
@@ -65,6 +66,18 @@ TEST_F(AdminTest, TheConfigurationFillsTheSettingsAndItsPasswordAdmits) {
   EXPECT_EQ(Messages(codes().OnClose()), Msgs{});
   EXPECT_EQ(settings().adminheslo, "Žluťoučký");
   EXPECT_EQ(settings().servercesta, "\\\\server\\kody\\");
+}
+
+// The trial default, stored plain by an old file or hashed: warned about, and it admits.
+TEST_F(AdminTest, TheDefaultPasswordIsWarnedAboutWhetherStoredPlainOrHashed) {
+  for (const std::string& stored : {std::string(kDefaultPassword), HashPassword("vamor")}) {
+    TConfigRecord config;
+    config.adminPassword = stored;
+    PutConfig(config);
+    EXPECT_EQ(Messages(Start()), Msgs{Info(text::kDefaultPasswordWarning)}) << stored;
+    EXPECT_EQ(settings().adminheslo, stored);  // the box holds the field as read
+    EXPECT_EQ(Messages(LogIn("vamor")), Msgs{}) << stored;
+  }
 }
 
 TEST_F(AdminTest, AnEmptySavedPasswordAdmitsAnEmptyBoxWithoutWarning) {
