@@ -72,12 +72,12 @@ TEST_F(Vouchers, TheBatchIssuesTheNamesItsPreviewShowedThenDrawsOn) {
   codes().OnTiskPoukazek();
   codes().OnPocetPoukazekChanged("2");
   const auto shown = [this] {
-    Names names;
-    for (const Voucher& v : dialog().preview.vouchers) names.push_back(v.code);
-    return names;
+    Names codes;
+    for (const Voucher& v : dialog().preview.vouchers) codes.push_back(v.code);
+    return codes;
   };
   EXPECT_EQ(shown(), (Names{"111111111111", "222222222222"}));
-  codes().OnPocetPoukazekChanged("12");  // the first page: the same two, and eight drawn on
+  codes().OnPocetPoukazekChanged("12");  // the first page: ten names, the same two first
   const Names preview = shown();
   ASSERT_EQ(preview.size(), 10u);
   EXPECT_EQ(Names(preview.begin(), preview.begin() + 3),
@@ -86,9 +86,9 @@ TEST_F(Vouchers, TheBatchIssuesTheNamesItsPreviewShowedThenDrawsOn) {
   const Names printed = Printed();
   ASSERT_EQ(printed.size(), 12u);
   EXPECT_EQ(Names(printed.begin(), printed.begin() + 10), preview);
+  EXPECT_EQ(printed.back(), "900000000009");
   // The next preview shows names drawn after the batch's.
   EXPECT_EQ(shown().front(), "900000000010");
-  EXPECT_EQ(printed.back(), "900000000009");
 }
 
 TEST_F(Vouchers, PrintingIssuesTheCountNeverOverACodeAndAppendsThemAll) {
