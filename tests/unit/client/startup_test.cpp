@@ -276,8 +276,19 @@ TEST_F(StartUp, ATextSentavoCfgCannotHoldIsNotSaved) {
           "Nastavení nebylo uloženo: tento znak nelze do souboru Sentavo.cfg zapsat: U+8336"}}));
   EXPECT_EQ(screen.view().infoLabel.text, infoBefore);
 
-  // A text the file can hold is saved without a box.
+  // The password as well, although the file keeps only its hash.
   screen.OnProvozChanged("Čajovna");
+  screen.OnAdminhesloChanged("пароль");
+  screen.OnUlozitDefault();
+  EXPECT_TRUE(files.writes.empty());
+  EXPECT_EQ(
+      screen.TakeRequests(),
+      (ui::Requests{ui::Message{
+          ui::Message::Kind::Error, "Sentavo",
+          "Nastavení nebylo uloženo: tento znak nelze do souboru Sentavo.cfg zapsat: U+043F"}}));
+
+  // A text the file can hold is saved without a box.
+  screen.OnAdminhesloChanged("vamor");
   screen.OnUlozitDefault();
   EXPECT_EQ(files.writes.size(), 1u);
   EXPECT_EQ(screen.TakeRequests(), ui::Requests{});
