@@ -12,8 +12,8 @@ namespace sentavo::admin {
 
 class AdminProgram {
  public:
-  // Creating the program seeds the code-name generator from the clock and fixes the working
-  // folder: `currentFolder` is the folder current at start, as the system reports it.
+  // Creating the program fixes the working folder: `currentFolder` is the folder current at
+  // start, as the system reports it.
   AdminProgram(AdminServices services, const std::string& currentFolder);
   AdminProgram(const AdminProgram&) = delete;
   AdminProgram& operator=(const AdminProgram&) = delete;

@@ -6,9 +6,7 @@
 namespace sentavo::admin {
 
 AdminState::AdminState(AdminServices s, const std::string& currentFolder)
-    : services(s),
-      workingFolder(WithTrailingBackslash(currentFolder)),
-      generator(s.clock.UtcMillisecondsOfDay()) {}
+    : services(s), workingFolder(WithTrailingBackslash(currentFolder)) {}
 
 std::vector<std::uint8_t> ReadRecord(const FileAccess& files, const std::string& path,
                                      std::size_t size) {
@@ -50,17 +48,31 @@ CodeNames LoadCodesList(const FileAccess& files, const std::string& path) {
   return ParseCodesListBytes(file.bytes);
 }
 
+namespace {
+
+// A file that is there is replaced in its own place (ReplaceFileW on Windows) and so keeps its
+// rights: the installer lets every operator's account rewrite the list, and a file put there by
+// a move would carry only the rights of whoever wrote it last.
+int ReplaceKeepingRights(FileAccess& files, const std::string& path,
+                         std::span<const std::uint8_t> data) {
+  const int error = files.ReplaceExisting(path, data);
+  return error == io::kFileNotFound ? files.Replace(path, data) : error;
+}
+
+}  // namespace
+
 void SaveCodesList(FileAccess& files, const std::string& path, const CodeNames& names,
                    const std::optional<std::vector<std::uint8_t>>& previous) {
   if (previous) {
     const std::string backup = path + ".bak";
-    if (files.Replace(backup, *previous) != io::kOk)
+    if (ReplaceKeepingRights(files, backup, *previous) != io::kOk)
       throw FileError("Cannot create file " + backup);
   }
   const std::string text = SerializeCodesList(names);
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
                                             text.size());
-  if (files.Replace(path, bytes) != io::kOk) throw FileError("Cannot create file " + path);
+  if (ReplaceKeepingRights(files, path, bytes) != io::kOk)
+    throw FileError("Cannot create file " + path);
 }
 
 }  // namespace sentavo::admin

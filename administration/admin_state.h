@@ -23,6 +23,7 @@ struct AdminServices {
   FileAccess& files;
   const Clock& clock;
   const DateTimeFormats& formats;
+  CodeNameSource& names;
 };
 
 struct AdminState {
@@ -37,7 +38,6 @@ struct AdminState {
   std::string workingFolder;  // fixed for the run, ends in a backslash
   TConfigRecord config;  // read at each showing of the login window, set by "Uložit nastavení"
   TCodeRecord code;      // all zero until the first "Uložit kód"
-  CodeNameGenerator generator;
 };
 
 // A file operation that failed: ends the handling of the current event, and the general error

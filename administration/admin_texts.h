@@ -20,6 +20,7 @@ inline constexpr std::string_view kOkButton = "OK";
 inline constexpr std::string_view kDefaultPasswordWarning =
     "Používáte základní heslo \"vamor\", prosím změňte si jej!!!";
 inline constexpr std::string_view kWrongPassword = "Chybné heslo.";
+inline constexpr std::string_view kEmptyPassword = "Heslo nesmí být prázdné.";
 inline constexpr std::string_view kChooseCodeType = "Vyberte prosím typ kódu!";
 inline constexpr std::string_view kEnterCodeName = "Zadejte prosím označení kódu!";
 inline constexpr std::string_view kBadCodeName =

@@ -49,6 +49,24 @@ Voucher VoucherOf(const TCodeRecord& record, std::string name) {
                  record.validToDateText + " " + record.validToTimeText};
 }
 
+// The names a voucher preview showed, taken first and in order; then freshly drawn ones.
+class NamesAheadFirst final : public CodeNameSource {
+ public:
+  NamesAheadFirst(std::deque<std::string>& ahead, CodeNameSource& source)
+      : ahead_(ahead), source_(source) {}
+  std::string SuggestedName() override { return source_.SuggestedName(); }
+  std::string BatchName() override {
+    if (ahead_.empty()) return source_.BatchName();
+    std::string name = std::move(ahead_.front());
+    ahead_.pop_front();
+    return name;
+  }
+
+ private:
+  std::deque<std::string>& ahead_;
+  CodeNameSource& source_;
+};
+
 bool AnyUnencodable(std::initializer_list<std::string_view> texts) {
   for (std::string_view t : texts) {
     if (FirstUnencodable(t)) return true;
@@ -97,6 +115,7 @@ void CodeWindowModel::SetValidityWindow(int days) {
 void CodeWindowModel::ReadConfiguration(Requests& out) {
   SettingsTab& settings = view_.settings;
   settings.adminheslo = kDefaultPassword;
+  adminhesloTyped_ = false;
   const std::string path = state_.ConfigPath();
   if (state_.services.files.IsFile(path)) {
     // ReadRecord gives a whole record or throws, so decoding cannot fail.
@@ -108,9 +127,13 @@ void CodeWindowModel::ReadConfiguration(Requests& out) {
     settings.servercesta = WithTrailingBackslash(record.serverPath);
     settings.pozadiFile = record.backgroundFile;
   }
-  if (settings.adminheslo == kDefaultPassword) {
+  if (IsAdminPassword(kDefaultPassword)) {
     out.push_back(InformationMessage(std::string(text::kDefaultPasswordWarning)));
   }
+}
+
+bool CodeWindowModel::IsAdminPassword(std::string_view entered) const {
+  return AdminPasswordMatches(view_.settings.adminheslo, adminhesloTyped_, entered);
 }
 
 void CodeWindowModel::ShowAfterLogin(Requests& out) {
@@ -403,6 +426,7 @@ void CodeWindowModel::OnVydaneSelected(std::optional<std::size_t> index) {
 
 void CodeWindowModel::OnAdminhesloChanged(std::string text) {
   view_.settings.adminheslo = std::move(text);
+  adminhesloTyped_ = true;
 }
 
 void CodeWindowModel::OnServercestaChanged(std::string text) {
@@ -418,7 +442,7 @@ void CodeWindowModel::OnProvozChanged(std::string text) {
 }
 
 void CodeWindowModel::OnNavrhnout() {
-  view_.creation.kod = state_.generator.NextName();
+  view_.creation.kod = state_.services.names.SuggestedName();
   SetValidityWindow(7);
   view_.creation.canDivide = true;
 }
@@ -519,13 +543,16 @@ void CodeWindowModel::UpdateVoucherPreview() {
   d.info = d.count
                ? text::VoucherCountInfo(*d.count, (*d.count + kSlipsPerPage - 1) / kSlipsPerPage)
                : std::string(text::kVoucherCountRange);
-  // The first page with the names the issue will draw next; a name that is taken by then is
-  // drawn again, so a printed slip may differ from its preview, never from its code.
+  // The first page with the names the batch will issue first, drawn ahead and kept until it
+  // does; a name that is taken by then is drawn again, so a printed slip may differ from its
+  // preview, never from its code.
   const TCodeRecord record = IssuedRecord();
   d.preview = VoucherSheet{record.establishment, {}};
-  CodeNameGenerator ahead = state_.generator;
-  const int slips = std::min(d.count.value_or(kSlipsPerPage), kSlipsPerPage);
-  for (int i = 0; i < slips; ++i) d.preview.vouchers.push_back(VoucherOf(record, ahead.NextName()));
+  const auto slips =
+      static_cast<std::size_t>(std::min(d.count.value_or(kSlipsPerPage), kSlipsPerPage));
+  while (namesAhead_.size() < slips) namesAhead_.push_back(state_.services.names.BatchName());
+  for (std::size_t i = 0; i < slips; ++i)
+    d.preview.vouchers.push_back(VoucherOf(record, namesAhead_[i]));
 }
 
 Requests CodeWindowModel::OnVoucherPrint() {
@@ -541,13 +568,14 @@ Requests CodeWindowModel::OnVoucherPrint() {
     const CodeRecordBytes bytes = EncodeCodeRecord(record);
     const std::string& folder = view_.settings.servercesta;
     d.printed.establishment = record.establishment;
+    NamesAheadFirst aheadFirst(namesAhead_, state_.services.names);
     std::vector<std::string> names;
     const auto failure = IssueNewCodes(
         state_.services.files, WithTrailingBackslash(folder),
         [&](const std::string& name) {
           return CodeFilePath(folder, name, FolderJoin::SeparatorIfMissing);
         },
-        bytes, *d.count, state_.generator, [&](const std::string& name) { names.push_back(name); });
+        bytes, *d.count, aheadFirst, [&](const std::string& name) { names.push_back(name); });
     for (const std::string& name : names) d.printed.vouchers.push_back(VoucherOf(record, name));
     if (failure) {
       o.push_back(ErrorMessage(
@@ -661,6 +689,10 @@ Requests CodeWindowModel::OnUlozitNastaveni() {
   Requests out;
   RunHandled(out, [this](Requests& o) {
     SettingsTab& s = view_.settings;
+    if (s.adminheslo.empty()) {
+      o.push_back(ErrorMessage(std::string(text::kEmptyPassword)));
+      return;
+    }
     if (AnyUnencodable({s.adminheslo, s.provoz, s.pozadiFile, s.servercesta})) {
       o.push_back(ErrorMessage(std::string(text::kUnstorableText)));
       return;
@@ -669,11 +701,14 @@ Requests CodeWindowModel::OnUlozitNastaveni() {
     record.asFrontApp = s.predprava[kAsFrontAppSwitch];
     record.rights = RightsOf(s.predprava);
     record.establishment = CutToChars(s.provoz, kMaxText);
-    record.adminPassword = CutToChars(s.adminheslo, kMaxText);
+    record.adminPassword = AdminPasswordField(s.adminheslo, adminhesloTyped_);
     record.backgroundFile = CutToChars(s.pozadiFile, kMaxText);
     s.servercesta = WithTrailingBackslash(s.servercesta);
     record.serverPath = CutToChars(s.servercesta, kMaxText);
     WriteRecord(state_.services.files, state_.ConfigPath(), EncodeConfigRecord(record));
+    // From now on the box holds what the file holds, as after a reading.
+    s.adminheslo = record.adminPassword;
+    adminhesloTyped_ = false;
     o.push_back(InformationMessage(std::string(text::kSettingsSaved)));
   });
   return out;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -87,6 +88,8 @@ struct CodeCreationTab {
 
 // "Nastavení".
 struct SettingsTab {
+  // The password box: Sentavo.cfg's field as read (a hash, or an old file's plain password) until
+  // the operator types there.
   std::string adminheslo;
   std::string servercesta = "C:\\";
   std::string pozadiFile;
@@ -143,6 +146,9 @@ class CodeWindowModel {
   // default password when there is none), and the default password is warned about. Throws
   // FileError.
   void ReadConfiguration(Requests& out);
+  // Whether `entered` is the administrator password in force: the one the settings tab's box
+  // holds, saved or not.
+  bool IsAdminPassword(std::string_view entered) const;
 
   // The login's part: shows the window on "Vydané kódy" (the validity window is set afresh only
   // when the window was hidden), then loads codes.dat when it exists. Throws FileError.
@@ -234,9 +240,13 @@ class CodeWindowModel {
   AdminState& state_;
   LoginWindowModel& login_;
   CodeWindowView view_;
+  // Whether adminheslo holds text the operator typed rather than the field as read or saved.
+  bool adminhesloTyped_ = false;
   // False while codes.dat was there but could not be read: the window then holds only part of
   // the list, and writing it would drop the rest.
   bool listLoaded_ = true;
+  // The batch names the voucher preview shows, drawn ahead: the next batch issues them first.
+  std::deque<std::string> namesAhead_;
   // The names folded for "Hledat:", built at the first keystroke after the list changed.
   std::optional<NameFilter> filter_;
   // The latest command this program wrote to each PC, as "Zamknout (14:05:00)", for the label.

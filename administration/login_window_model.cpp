@@ -27,7 +27,7 @@ void LoginWindowModel::OnAdminpassChanged(std::string text) {
 
 Requests LoginWindowModel::OnOveritKod() {
   Requests out;
-  if (view_.adminpass != codes_.view().settings.adminheslo) {
+  if (!codes_.IsAdminPassword(view_.adminpass)) {
     out.push_back(ErrorMessage(std::string(text::kWrongPassword)));
     return out;
   }

@@ -37,7 +37,7 @@ class AdminApplication final : public ui::RequestHost {
     app_.Own(login_.hwnd());
     app_.Own(codes_.hwnd());
     // The working folder is fixed when the login window is made.
-    program_ = std::make_unique<AdminProgram>(AdminServices{files_, clock_, *formats_},
+    program_ = std::make_unique<AdminProgram>(AdminServices{files_, clock_, *formats_, names_},
                                               login_.CurrentDirectory());
     login_.Attach(program_->login());
     codes_.Attach(program_->codes());
@@ -79,6 +79,7 @@ class AdminApplication final : public ui::RequestHost {
   LocalFiles files_;
   SystemClock clock_;
   std::unique_ptr<DateTimeFormats> formats_;
+  DrawnCodeNames names_;
   // Made once the login window exists, but declared before the windows: they point into it, so
   // it must go after them.
   std::unique_ptr<AdminProgram> program_;

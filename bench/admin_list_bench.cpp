@@ -34,7 +34,8 @@ int main() {
 
   SystemClock clock;
   CzechFormats formats;
-  admin::AdminProgram program({files, clock, formats}, folderText);
+  DrawnCodeNames drawn;
+  admin::AdminProgram program({files, clock, formats, drawn}, folderText);
   program.Start();
   program.login().OnAdminpassChanged("vamor");
   auto start = std::chrono::steady_clock::now();

@@ -6,6 +6,7 @@
 #include "client/lock_screen.h"
 #include "client/master_password.h"
 #include "formats/code_name.h"
+#include "formats/config_record.h"
 #include "formats/cp1250.h"
 #include "formats/validity.h"
 
@@ -71,7 +72,7 @@ void LockScreen::CodeCheck() {
     End();  // the system-lock component lifts every block as the program ends
     return;
   }
-  if (entered == view_.adminheslo) {
+  if (AdminPasswordMatches(view_.adminheslo, adminhesloTyped_, entered)) {
     AdminLogin();
     return;
   }

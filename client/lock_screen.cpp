@@ -376,12 +376,18 @@ void LockScreen::OnOdhlasitAdmina() {
 
 void LockScreen::OnUlozitDefault() {
   if (ended_ || !view_.tabSheet2Visible) return;
+  if (view_.adminheslo.empty()) {
+    Request(ui::Message{ui::Message::Kind::Error, std::string(texts::kApplicationTitle),
+                        std::string(texts::kEmptyPassword)});
+    return;
+  }
   ClientSettings settings{view_.switches, view_.provoz, view_.adminheslo, view_.pozadiFile,
                           view_.servercesta};
-  const TConfigRecord record = ClientRecordFromSettings(settings);
+  TConfigRecord record = ClientRecordFromSettings(settings);
   view_.servercesta = settings.servercesta;
   ConfigRecordBytes bytes;
   try {
+    record.adminPassword = AdminPasswordField(view_.adminheslo, adminhesloTyped_);
     bytes = EncodeConfigRecord(record);
   } catch (const TextEncodingError& e) {
     // Writing something other than what the administrator typed would be worse than not saving.
@@ -392,11 +398,16 @@ void LockScreen::OnUlozitDefault() {
                     std::string(texts::kSettingsNotSavedPrefix) + CodePointName(e.character())});
     return;
   }
+  // The box holds the field from now on, as after a reading: the password in force is the one
+  // saved, cut as the field keeps it.
   s_.files.Replace(InExeDir(kConfigFileName), bytes);
+  view_.adminheslo = record.adminPassword;
+  adminhesloTyped_ = false;
 }
 
 void LockScreen::OnAdminhesloChanged(std::string text) {
   view_.adminheslo = std::move(text);
+  adminhesloTyped_ = true;
 }
 
 void LockScreen::OnProvozChanged(std::string text) {

@@ -201,6 +201,8 @@ class LockScreen final : public LockScreenModel {
   LockScreenView view_;
   ui::Requests requests_;
   bool ended_ = false;
+  // Whether view_.adminheslo is text typed on the settings tab rather than Sentavo.cfg's field.
+  bool adminhesloTyped_ = false;
 
   std::int32_t countdown_ = -1;
   // The period's time runs on the monotonic clock: the moment of its last tick, and the part of a

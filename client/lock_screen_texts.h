@@ -86,6 +86,8 @@ inline constexpr std::string_view kCodeExpired = "Kód vypršel! Zadejte prosím
 inline constexpr std::string_view kCodeChangedByOperator = "Kód byl změněn správcem.";
 inline constexpr std::string_view kTimeUp =
     "Vypršela doba pro použití tohoto PC. Pro pokračování zadejte platný odemykací kód.";
+// "Uložit default" with an empty administrator password.
+inline constexpr std::string_view kEmptyPassword = "Heslo nesmí být prázdné.";
 // "Uložit default" with a text that Sentavo.cfg cannot hold, followed by the character's name.
 inline constexpr std::string_view kSettingsNotSavedPrefix =
     "Nastavení nebylo uloženo: tento znak nelze do souboru Sentavo.cfg zapsat: ";

@@ -13,7 +13,7 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual DateTime LocalNow() const = 0;
-  // Milliseconds since midnight UTC: the seed of the code-name generator.
+  // Milliseconds since midnight UTC.
   virtual std::uint32_t UtcMillisecondsOfDay() const = 0;
   // Milliseconds on a clock that only moves forward, whatever happens to the wall clock: the
   // measure of a guest's time, so that neither a late tick nor a changed system time moves it.

@@ -15,7 +15,7 @@ std::string AsciiLower(std::string s) {
 std::optional<CodeBatchFailure> IssueNewCodes(
     FileAccess& files, const std::string& folder,
     const std::function<std::string(const std::string& name)>& pathOf,
-    std::span<const std::uint8_t> record, long long count, CodeNameGenerator& generator,
+    std::span<const std::uint8_t> record, long long count, CodeNameSource& names,
     const std::function<void(const std::string& name)>& issued) {
   // The folder's listing, read once, answers for the names that were there when the batch began
   // (on a file system that ignores letter case, every look for a missing name reads the whole
@@ -35,7 +35,7 @@ std::optional<CodeBatchFailure> IssueNewCodes(
   const std::unique_ptr<FileBatch> batch = files.StartBatch();
   for (long long i = 0; i < count; ++i) {
     for (;;) {
-      const std::string name = generator.NextName();
+      const std::string name = names.BatchName();
       if (!drawn.insert(name).second || takenBefore(name)) continue;
       const std::string path = pathOf(name);
       const int error = batch->Add(path, record);

@@ -21,14 +21,14 @@ struct CodeBatchFailure {
   int error = io::kOk;
 };
 
-// Writes `count` code files of `record` in `folder` (which ends with its separator); `pathOf`
-// names a code's file. A drawn name that is taken, in the folder or earlier in this batch, is
-// drawn again. Each name goes to `issued` once its file is written; a failure stops the batch,
-// and the codes written before it stay written.
+// Writes `count` code files of `record` in `folder` (which ends with its separator) under names
+// from `names`' BatchName; `pathOf` names a code's file. A name that is taken, in the folder or
+// earlier in this batch, is drawn again. Each name goes to `issued` once its file is written; a
+// failure stops the batch, and the codes written before it stay written.
 std::optional<CodeBatchFailure> IssueNewCodes(
     FileAccess& files, const std::string& folder,
     const std::function<std::string(const std::string& name)>& pathOf,
-    std::span<const std::uint8_t> record, long long count, CodeNameGenerator& generator,
+    std::span<const std::uint8_t> record, long long count, CodeNameSource& names,
     const std::function<void(const std::string& name)>& issued);
 
 }  // namespace sentavo

@@ -1,6 +1,8 @@
 #include "formats/config_record.h"
 
 #include "formats/binio.h"
+#include "formats/cp1250.h"
+#include "formats/secrets.h"
 
 namespace sentavo {
 namespace {
@@ -38,6 +40,18 @@ ConfigRecordBytes EncodeConfigRecord(const TConfigRecord& r) {
 std::string WithTrailingBackslash(std::string path) {
   if (path.empty() || path.back() != '\\') path += '\\';
   return path;
+}
+
+bool AdminPasswordMatches(std::string_view box, bool typed, std::string_view entered) {
+  // A typed text is what it says, even one that begins like a hash.
+  return typed ? box == entered : PasswordMatches(box, entered);
+}
+
+std::string AdminPasswordField(std::string_view box, bool typed) {
+  if (!typed && IsPasswordHash(box)) return std::string(box);
+  const std::string password = CutToChars(box, binio::kMaxTextLength);
+  Utf8ToCp1250(password);  // throws for a character the field could not hold
+  return HashPassword(password);
 }
 
 ClientSettings ClientSettingsFromRecord(const TConfigRecord& r) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "formats/rights.h"
 
@@ -36,6 +37,17 @@ ConfigRecordBytes EncodeConfigRecord(const TConfigRecord& record);
 // A server path always ends in a backslash: one is appended when the last character is not one,
 // so an empty path becomes "\".
 std::string WithTrailingBackslash(std::string path);
+
+// The administrator password field holds a libsodium Argon2id string (formats/secrets); a field
+// that is none is an old file's plain password, accepted until the file is next saved.
+//
+// A settings box for that password holds the field as read until someone types there (`typed`);
+// a typed text is in force at once, also before it is saved.
+bool AdminPasswordMatches(std::string_view box, bool typed, std::string_view entered);
+// The field a save writes for the box: a stored hash as it is; a typed text or an old plain
+// password hashed, after being cut to the field's 255 characters. A character outside
+// Windows-1250 throws TextEncodingError, as the field has always refused one.
+std::string AdminPasswordField(std::string_view box, bool typed);
 
 // What the client's settings tab holds of the configuration.
 struct ClientSettings {

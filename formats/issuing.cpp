@@ -1,5 +1,7 @@
 #include "formats/issuing.h"
 
+#include "formats/secrets.h"
+
 namespace sentavo {
 
 RightsSet DefaultIssueRights() {
@@ -35,9 +37,12 @@ TCodeRecord BuildIssuedRecord(const IssueRequest& q, const DateTime& now,
   return r;
 }
 
-std::uint32_t CodeNameGenerator::Draw() {
-  seed_ = seed_ * 134775813u + 1u;
-  return static_cast<std::uint32_t>((static_cast<std::uint64_t>(seed_) * 2147483647u) >> 32);
+std::string DrawnCodeNames::SuggestedName() {
+  return DrawSuggestedName();
+}
+
+std::string DrawnCodeNames::BatchName() {
+  return DrawBatchName();
 }
 
 }  // namespace sentavo

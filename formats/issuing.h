@@ -1,4 +1,4 @@
-// What "save code" puts into a code record, and the generator behind "suggest": shared by the
+// What "save code" puts into a code record, and where new code names come from: shared by the
 // administration program and the sentavo-codes tool, so that both issue the same bytes.
 #pragma once
 
@@ -32,16 +32,21 @@ RightsSet DefaultIssueRights();
 TCodeRecord BuildIssuedRecord(const IssueRequest& request, const DateTime& now,
                               const DateTimeFormats& formats);
 
-// A 32-bit linear congruential generator; each draw lies in 0..2147483646.
-class CodeNameGenerator {
+// Where new code names come from. The programs draw them from the system's cryptographic source
+// (DrawnCodeNames), so that no printed name tells another; a test hands in names of its own.
+class CodeNameSource {
  public:
-  explicit CodeNameGenerator(std::uint32_t seed) : seed_(seed) {}
-  std::uint32_t Draw();
-  std::string NextName() { return std::to_string(Draw()); }
-  std::uint32_t seed() const { return seed_; }
+  virtual ~CodeNameSource() = default;
+  // "Navrhnout": 0 to 2147483646 in decimal, no leading zeros.
+  virtual std::string SuggestedName() = 0;
+  // A name of a batch or a voucher: 12 digits, the first not 0.
+  virtual std::string BatchName() = 0;
+};
 
- private:
-  std::uint32_t seed_;
+class DrawnCodeNames final : public CodeNameSource {
+ public:
+  std::string SuggestedName() override;
+  std::string BatchName() override;
 };
 
 }  // namespace sentavo

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A silent install of each part and its uninstall, under Wine: the files land, Sentavo.cfg holds
-# the given shared folder, establishment and password, the start entries exist, and the uninstaller
+# the given shared folder, establishment and password's hash, the start entries exist, the
+# operator's part finds codes.dat and its backup in its data folder, and the uninstaller
 # removes what was installed and lifts the library's machine policies. The guest part runs the
 # guard service (its lock window ends with it) unless /GUARD=0. Also: the code tool never
 # stays on a guest PC, a reinstall keeps the operator's Sentavo.cfg, the default password needs a
@@ -19,6 +20,22 @@ menu="$c/ProgramData/Microsoft/Windows/Start Menu/Programs/Sentavo/Sentavo ADMIN
 policies='HKLM\Software\Microsoft\Windows\CurrentVersion\Policies\System'
 edgeui='HKLM\SOFTWARE\Policies\Microsoft\Windows\EdgeUI'
 userpolicies='HKCU\Software\Microsoft\Windows\CurrentVersion\Policies\System'
+# The administrator password field of a Sentavo.cfg, as sentavo-codes shows it.
+stored_password() {
+  run "$codes" show "$1" | tr -d '\r' | sed -n 's/^ *"adminPassword": "\(.*\)",\{0,1\}$/\1/p'
+}
+# Whether the field $1 is the hash of the password $2: checked with Debian's own libsodium.
+hashes() {
+  python3 - "$1" "$2" <<'PY'
+import ctypes, sys
+sodium = ctypes.CDLL("libsodium.so.23")
+if sodium.sodium_init() < 0:
+    sys.exit(2)
+stored, password = sys.argv[1].encode(), sys.argv[2].encode()
+sys.exit(0 if stored.startswith(b"$argon2") and sodium.crypto_pwhash_str_verify(
+    stored, password, ctypes.c_ulonglong(len(password))) == 0 else 1)
+PY
+}
 # The DWORD a reg query prints for a value, e.g. 0x0.
 dword() { run reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v v="$2" '$1 == v { print $3 }'; }
 
@@ -70,17 +87,20 @@ ls "$c/ProgramData/Microsoft/Windows/Start Menu/Programs/"*/"Sentavo Client.lnk"
 shown=$(run "$codes" show 'C:\SentavoTest\Sentavo.cfg')
 grep -q '"establishment": "Demo"' <<<"$shown" || fail "Sentavo.cfg: $shown"
 grep -q '"serverPath": "C:\\\\Sdileno\\\\kody\\\\"' <<<"$shown" || fail "Sentavo.cfg: $shown"
-grep -q '"adminPassword": "Tajne-7"' <<<"$shown" || fail "Sentavo.cfg lacks the given password: $shown"
+hashes "$(stored_password 'C:\SentavoTest\Sentavo.cfg')" Tajne-7 \
+  || fail "Sentavo.cfg lacks the given password's hash: $shown"
 
 # A reinstall keeps the operator's Sentavo.cfg, password and background included, and needs no
 # password for it; a code tool left by an older installation goes.
 run "$codes" config --out 'C:\SentavoTest\Sentavo.cfg' --server-path 'C:\Jinde' --establishment Demo \
   --password Zmeneno --background 'C:\pozadi.jpg' >/dev/null
+kept=$(stored_password 'C:\SentavoTest\Sentavo.cfg')
+hashes "$kept" Zmeneno || fail "sentavo-codes config wrote no hash of Zmeneno: $kept"
 cp "$codes" "$c/SentavoTest/sentavo-codes.exe"
 run "$setup" /S /PART=client '/SHARE=C:\Sdileno\kody' /PROVOZOVNA=Jina '/D=C:\SentavoTest' \
   || fail "client reinstall exited $?"
 shown=$(run "$codes" show 'C:\SentavoTest\Sentavo.cfg')
-grep -q '"adminPassword": "Zmeneno"' <<<"$shown" || fail "the reinstall reset the password: $shown"
+[ "$(stored_password 'C:\SentavoTest\Sentavo.cfg')" = "$kept" ] || fail "the reinstall reset the password: $shown"
 grep -q '"backgroundFile": "C:\\\\pozadi.jpg"' <<<"$shown" || fail "the reinstall cleared the background: $shown"
 grep -q '"establishment": "Demo"' <<<"$shown" || fail "the reinstall rewrote Sentavo.cfg: $shown"
 [ ! -e "$c/SentavoTest/sentavo-codes.exe" ] || fail "the reinstall kept an old sentavo-codes.exe"
@@ -142,7 +162,13 @@ iconv -f UTF-16LE -t UTF-8 "$log" 2>/dev/null | grep -q 'server' || fail "no war
 [ -f "$menu" ] || fail "no start-menu entry for SentavoAdmin"
 shown=$(run "$codes" show 'C:\ProgramData\Sentavo\Sentavo.cfg')
 grep -q '"serverPath": "\\\\\\\\server\\\\kody\\\\"' <<<"$shown" || fail "admin Sentavo.cfg: $shown"
-grep -q '"adminPassword": "vamor"' <<<"$shown" || fail "the trial install lacks the default password: $shown"
+hashes "$(stored_password 'C:\ProgramData\Sentavo\Sentavo.cfg')" vamor \
+  || fail "the trial install lacks the default password's hash: $shown"
+# The list of issued codes and its backup are there, empty, to carry the operators' rights.
+for f in codes.dat codes.dat.bak; do
+  [ -f "$c/ProgramData/Sentavo/$f" ] && [ ! -s "$c/ProgramData/Sentavo/$f" ] \
+    || fail "the admin install did not leave an empty $f"
+done
 run 'C:\SentavoTest\Uninstall.exe' /S '_?=C:\SentavoTest' || fail "admin uninstall exited $?"
 [ ! -e "$c/SentavoTest/SentavoAdmin.exe" ] || fail "the uninstall left SentavoAdmin.exe"
 [ ! -e "$menu" ] || fail "the start-menu entry is still there"

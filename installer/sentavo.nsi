@@ -74,8 +74,18 @@ Page custom MasterPage
 !insertmacro MUI_LANGUAGE "Czech"
 
 ; The part of the operator's PC keeps its working data (Sentavo.cfg, codes.dat) in ProgramData,
-; which every operator account can write, unlike Program Files.
+; where every operator account can rewrite codes.dat (the section sets the rights), unlike in
+; Program Files.
 !define ADMIN_DATA "$COMMONPROGRAMDATA\Sentavo"
+
+; Runs icacls with ARGS; $R7 becomes 1 when it fails or cannot run.
+!macro Icacls ARGS
+  nsExec::ExecToLog '"$SYSDIR\icacls.exe" ${ARGS}'
+  Pop $1
+  ${If} $1 != 0
+    StrCpy $R7 1
+  ${EndIf}
+!macroend
 
 ; Deletes a program's file as soon as the program, told to end, lets go of it; at most 10 s.
 !macro DeleteWhenFree FILE
@@ -158,20 +168,34 @@ Section "Počítač obsluhy: SentavoAdmin" SecAdmin
     File "/oname=sentavo-codes.exe" "${CODES_EXE}"
   ${EndIf}
   CreateDirectory "${ADMIN_DATA}"
-  ; ProgramData lets ordinary users create files but not change those another user made: the
-  ; operator's standard account must rewrite Sentavo.cfg and codes.dat, whoever wrote them first.
-  ; Where icacls is missing or refuses, the installation goes on and says so.
-  nsExec::ExecToLog '"$SYSDIR\icacls.exe" "${ADMIN_DATA}" /grant *S-1-5-32-545:(OI)(CI)M'
-  Pop $1
-  ${If} $1 != 0
-    StrCpy $R8 "Oprávnění složky ${ADMIN_DATA} se nepodařilo nastavit (icacls: $1). Dejte skupině Users právo Změnit ručně."
-    Call Warn
-  ${EndIf}
   StrCpy $0 "${ADMIN_DATA}\Sentavo.cfg"
   ; An operator's own settings and password survive a reinstallation.
   ${IfNot} ${FileExists} "$0"
     Call PrepareShare
     Call WriteConfig
+  ${EndIf}
+  ; The operators' standard accounts rewrite the list of issued codes, whoever wrote it first; the
+  ; settings, with the administrator password's hash, only an administrator may change. Users read
+  ; the folder and create files in it (the temporary files of a replacement, which stay their
+  ; creator's); codes.dat and its backup are there already, so that they can carry their rights.
+  ${IfNot} ${FileExists} "${ADMIN_DATA}\codes.dat"
+    FileOpen $2 "${ADMIN_DATA}\codes.dat" w
+    FileClose $2
+  ${EndIf}
+  ${IfNot} ${FileExists} "${ADMIN_DATA}\codes.dat.bak"
+    FileOpen $2 "${ADMIN_DATA}\codes.dat.bak" w
+    FileClose $2
+  ${EndIf}
+  ; Where icacls is missing or refuses, the installation goes on and says so.
+  StrCpy $R7 0
+  !insertmacro Icacls '"${ADMIN_DATA}" /inheritance:r /grant:r *S-1-5-18:(OI)(CI)F *S-1-5-32-544:(OI)(CI)F *S-1-3-0:(OI)(CI)(IO)M *S-1-5-32-545:(OI)(CI)RX'
+  !insertmacro Icacls '"${ADMIN_DATA}" /grant *S-1-5-32-545:(WD)'
+  !insertmacro Icacls '"${ADMIN_DATA}\codes.dat" /grant *S-1-5-32-545:M'
+  !insertmacro Icacls '"${ADMIN_DATA}\codes.dat.bak" /grant *S-1-5-32-545:M'
+  !insertmacro Icacls '"$0" /inheritance:r /grant:r *S-1-5-18:F *S-1-5-32-544:F *S-1-5-32-545:R'
+  ${If} $R7 == 1
+    StrCpy $R8 "Oprávnění složky ${ADMIN_DATA} se nepodařilo nastavit. Skupině Users dejte ručně čtení složky a souboru Sentavo.cfg, vytváření souborů ve složce a právo Změnit u codes.dat a codes.dat.bak."
+    Call Warn
   ${EndIf}
   ; The shortcut starts the program in its working folder, where it keeps its files.
   SetOutPath "${ADMIN_DATA}"

@@ -22,6 +22,7 @@
 #include "formats/code_record.h"
 #include "formats/config_record.h"
 #include "formats/issuing.h"
+#include "formats/secrets.h"
 #include "formats/station.h"
 #include "formats/usage_log.h"
 #include "formats/wide_win.h"
@@ -339,23 +340,33 @@ TEST(SentavoAdmin, IssuesOverwritesDeletesAndSavesSettings) {
   SetText(hledat, L"");
   EXPECT_EQ(run.ListCount(), 1);
 
-  // Settings saved with the server path lacking its backslash: the box gets it at once.
+  // An empty password is refused in the error box, and nothing is written.
   run.SelectTab(kSettingsTab);
+  SetText(run.CodesControl(ids::kAdminHeslo), L"");
+  run.ClickAndExpect(ids::kUlozitNastaveni, text::kErrorCaption, text::kEmptyPassword);
+  EXPECT_FALSE(fs::exists(work.path / "Sentavo.cfg"));
+
+  // Settings saved with the server path lacking its backslash: the box gets it at once. The
+  // password goes in as its hash, which the box then holds.
   SetText(run.PathEdit(ids::kServerCesta), Widen(shareText));
   SetText(run.CodesControl(ids::kAdminHeslo), L"tajné heslo");
   SetText(run.PathEdit(ids::kPozadiFile), L"C:\\obrázky\\pozadí.jpg");
   run.ClickAndExpect(ids::kUlozitNastaveni, text::kInformationCaption, text::kSettingsSaved);
   EXPECT_EQ(TextUtf8(run.PathEdit(ids::kServerCesta)), shareText + "\\");
+  const std::vector<std::uint8_t> savedConfig = FileBytes(work.path / "Sentavo.cfg");
+  const std::optional<TConfigRecord> saved = DecodeConfigRecord(savedConfig);
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(PasswordMatches(saved->adminPassword, "tajné heslo")) << saved->adminPassword;
   TConfigRecord config;
   config.asFrontApp = true;
   config.rights[RightIndex(Right::ctrlaltdel)] = true;
-  config.adminPassword = "tajné heslo";
+  config.adminPassword = saved->adminPassword;
   config.establishment = provoz;
   config.serverPath = shareText + "\\";
   config.backgroundFile = "C:\\obrázky\\pozadí.jpg";
   const ConfigRecordBytes expectedConfig = EncodeConfigRecord(config);
-  EXPECT_EQ(FileBytes(work.path / "Sentavo.cfg"),
-            std::vector<std::uint8_t>(expectedConfig.begin(), expectedConfig.end()));
+  EXPECT_EQ(savedConfig, std::vector<std::uint8_t>(expectedConfig.begin(), expectedConfig.end()));
+  EXPECT_EQ(TextUtf8(run.CodesControl(ids::kAdminHeslo)), saved->adminPassword);
   EXPECT_TRUE(SaveScreenshot(Screenshot("admin-settings.png")));
 
   // Back to the login window: the saved password is in force, so no warning.
@@ -367,7 +378,7 @@ TEST(SentavoAdmin, IssuesOverwritesDeletesAndSavesSettings) {
   run.ActAndExpect([&] { Click(run.LoginControl(ids::kOveritKodBut)); }, text::kErrorCaption,
                    text::kWrongPassword);
   run.LogIn("tajné heslo");
-  EXPECT_EQ(TextUtf8(run.CodesControl(ids::kAdminHeslo)), "tajné heslo");
+  EXPECT_EQ(TextUtf8(run.CodesControl(ids::kAdminHeslo)), saved->adminPassword);
   EXPECT_EQ(run.ListCount(), 1);
   EXPECT_EQ(run.CurrentTab(), kIssuedTab);
 

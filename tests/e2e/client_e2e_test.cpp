@@ -18,6 +18,7 @@
 #include "formats/config_record.h"
 #include "formats/issuing.h"
 #include "formats/oledate.h"
+#include "formats/secrets.h"
 #include "formats/station.h"
 #include "formats/usage_log.h"
 #include "formats/wide_win.h"
@@ -412,20 +413,27 @@ TEST_F(ClientE2E, AdministratorSettingsSaveDefaultAndMasterExit) {
   EXPECT_TRUE(IsChecked(Control(ids::SwitchBox(kAsFrontAppSwitch))));
   Screenshot("settings");
 
-  // A character Windows-1250 lacks: refused in a box on this tab, the guests' line untouched.
-  SetText(Control(ids::kProvoz), L"Herna \u8336");
-  {
+  // A character Windows-1250 lacks, or an empty password: refused in a box on this tab, the
+  // guests' line and Sentavo.cfg untouched.
+  const auto refusedSave = [&](const std::string& message) {
     const HWND button = Control(ids::kUlozitDefaultBut);
     auto click = std::async(std::launch::async, [button] { Click(button); });
     const auto box = WaitForMessageBox(*client_, 20s);
     ASSERT_TRUE(box) << "no box for a refused save";
     EXPECT_EQ(box->caption, texts::kApplicationTitle);
-    EXPECT_EQ(box->text, std::string(texts::kSettingsNotSavedPrefix) + "U+8336");
+    EXPECT_EQ(box->text, message);
     EXPECT_TRUE(Answer(*box));
     click.wait();
-  }
+  };
+  const std::vector<std::uint8_t> before = ReadAll(app_ / "Sentavo.cfg");
+  SetText(Control(ids::kProvoz), L"Herna \u8336");
+  refusedSave(std::string(texts::kSettingsNotSavedPrefix) + "U+8336");
+  SetText(Control(ids::kProvoz), L"Kavárna");
+  SetText(Control(ids::kAdminheslo), L"");
+  refusedSave(std::string(texts::kEmptyPassword));
   EXPECT_EQ(Text(ids::kInfoLabel), texts::kAdminLoggedIn);
-  EXPECT_EQ(DecodeConfigRecord(ReadAll(app_ / "Sentavo.cfg"))->establishment, "Kavárna");
+  EXPECT_EQ(ReadAll(app_ / "Sentavo.cfg"), before);
+  SetText(Control(ids::kAdminheslo), L"vamor");
 
   SetText(Control(ids::kProvoz), L"Herna Účko");
   Click(Control(ids::kUlozitDefaultBut));
@@ -437,7 +445,7 @@ TEST_F(ClientE2E, AdministratorSettingsSaveDefaultAndMasterExit) {
       10s));
   const auto cfg = DecodeConfigRecord(ReadAll(app_ / "Sentavo.cfg"));
   EXPECT_EQ(cfg->serverPath, shared_.string() + "\\");
-  EXPECT_EQ(cfg->adminPassword, "vamor");
+  EXPECT_TRUE(PasswordMatches(cfg->adminPassword, "vamor")) << cfg->adminPassword;
   EXPECT_TRUE(cfg->asFrontApp);
 
   Click(Control(ids::kOdhlasitAdmina));

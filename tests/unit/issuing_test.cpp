@@ -49,22 +49,5 @@ TEST(IssuedRecord, DefaultRightsBlockOnlyCtrlAltDel) {
   for (const Right r : kAllRights) EXPECT_EQ(rights[RightIndex(r)], r == Right::ctrlaltdel);
 }
 
-TEST(CodeNameGenerator, FirstDrawsForKnownSeeds) {
-  CodeNameGenerator zero(0);
-  EXPECT_EQ(zero.Draw(), 0u);
-  EXPECT_EQ(zero.Draw(), 67387906u);
-  EXPECT_EQ(zero.Draw(), 1849087502u);
-  EXPECT_EQ(zero.NextName(), "435039309");
-  CodeNameGenerator other(12345);
-  EXPECT_EQ(other.NextName(), "827533966");
-  EXPECT_EQ(other.NextName(), "621383883");
-  EXPECT_EQ(other.NextName(), "171229689");
-}
-
-TEST(CodeNameGenerator, DrawsStayBelow2147483647) {
-  CodeNameGenerator g(0xFFFFFFFFu);
-  for (int i = 0; i < 100000; ++i) ASSERT_LE(g.Draw(), 2147483646u);
-}
-
 }  // namespace
 }  // namespace sentavo

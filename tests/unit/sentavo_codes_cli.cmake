@@ -1,5 +1,5 @@
 # Runs the built sentavo-codes as a user would (under Wine for the Windows build): issue a code,
-# show it, and refuse a file one byte short of a record.
+# show it, refuse a file one byte short of a record, and write Sentavo.cfg with a hashed password.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/share")
 
@@ -40,6 +40,18 @@ execute_process(COMMAND head -c 5727 "${WORK}/share/Kód 7.dat" OUTPUT_FILE "${W
 run_tool(show "${WORK}/share/short.dat")
 if(NOT rc EQUAL 1)
   message(FATAL_ERROR "a 5727-byte file gave exit code ${rc}: ${out}")
+endif()
+
+# Sentavo.cfg holds the password's Argon2id hash, never the password; show prints it as stored.
+run_tool(config --out "${WORK}/Sentavo.cfg" --password "Heslo Žďár")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "config failed (${rc}): ${out}")
+endif()
+run_tool(show "${WORK}/Sentavo.cfg")
+string(FIND "${out}" "\"adminPassword\": \"$argon2id$" at)
+string(FIND "${out}" "Heslo" plain)
+if(at EQUAL -1 OR NOT plain EQUAL -1)
+  message(FATAL_ERROR "Sentavo.cfg does not hold a hash of the password: ${out}")
 endif()
 
 run_tool(issue --share "${WORK}/share" --name "a" --seconds 59 --type once)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "formats/codes_list.h"
 #include "formats/config_record.h"
 #include "formats/issuing.h"
+#include "formats/secrets.h"
 #include "formats/station.h"
 #include "test_support.h"
 #include "tool.h"
@@ -92,7 +94,7 @@ class SentavoCodes : public ::testing::Test {
   int RunWith(FileAccess& files, std::vector<std::string> args) {
     out_.str("");
     err_.str("");
-    ToolEnv env{out_, err_, files, clock_, formats_, kSep};
+    ToolEnv env{out_, err_, files, clock_, formats_, kSep, names_};
     return RunSentavoCodes(args, env);
   }
   std::string out() const { return out_.str(); }
@@ -109,8 +111,12 @@ class SentavoCodes : public ::testing::Test {
   LocalFiles files_;
   test::FixedClock clock_{{2026, 12, 9, 14, 30, 0}, 12345};
   CzechFormats formats_;
+  test::ListedCodeNames names_;
   std::ostringstream out_, err_;
 };
+
+// The names a batch draws in the tests below, in order.
+const std::deque<std::string> kDrawn = {"827533966", "621383883", "171229689", "1188868577"};
 
 TEST_F(SentavoCodes, IssueWritesTheRecordTheAdministrationProgramWould) {
   ASSERT_EQ(
@@ -292,6 +298,7 @@ TEST_F(SentavoCodes, ListGetsNewNamesOnlyAsSaveCodeAddsThem) {
 }
 
 TEST_F(SentavoCodes, CountIssuesGeneratedNamesAndPrintsVoucherLines) {
+  names_.batch = kDrawn;
   WriteBytes(dir_.File("827533966.dat"),
              std::vector<std::uint8_t>(5728, 0));  // first draw is taken
   ASSERT_EQ(Run({"issue", "--share", dir_.path(), "--count", "3", "--seconds", "3600", "--type",
@@ -363,6 +370,7 @@ TEST_F(SentavoCodes, OnlyABatchLeavesTheFlushToItsEndAndTheListComesAfterIt) {
 }
 
 TEST_F(SentavoCodes, ANameTakenWhileTheBatchRunsIsDrawnAgainNotOverwritten) {
+  names_.batch = kDrawn;
   WatchedFiles files;
   files.takenMeanwhile = {"827533966.dat"};  // the first draw, taken after the folder was read
   ASSERT_EQ(RunWith(files, {"issue", "--share", dir_.path(), "--count", "2", "--seconds", "3600",
@@ -376,6 +384,7 @@ TEST_F(SentavoCodes, ANameTakenWhileTheBatchRunsIsDrawnAgainNotOverwritten) {
 }
 
 TEST_F(SentavoCodes, TheExtensionInAnotherLetterCaseTakesANameWhereTheFileSystemSaysSo) {
+  names_.batch = kDrawn;
   WriteBytes(dir_.File("827533966.DAT"), std::vector<std::uint8_t>(5728, 7));
   ASSERT_EQ(Run({"issue", "--share", dir_.path(), "--count", "1", "--seconds", "3600", "--type",
                  "daily"}),
@@ -419,12 +428,22 @@ TEST_F(SentavoCodes, ConfigWritesWhatTheAdministrationProgramSaves) {
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 16),
             (std::vector<std::uint8_t>{1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
   const auto config = DecodeConfigRecord(bytes);
-  EXPECT_EQ(config->adminPassword, "vamor");
+  EXPECT_TRUE(IsPasswordHash(config->adminPassword)) << config->adminPassword;
+  EXPECT_TRUE(PasswordMatches(config->adminPassword, "vamor"));
   EXPECT_EQ(config->establishment, "Knihovna");
   EXPECT_EQ(config->serverPath, "\\\\srv\\kódy\\");
   EXPECT_EQ(config->backgroundFile, "");
   EXPECT_EQ(Run({"config", "--out", path, "--establishment", "Niño"}), 2);
+  EXPECT_EQ(Run({"config", "--out", path, "--password", "Niño"}), 2);
+  EXPECT_EQ(Run({"config", "--out", path, "--password", ""}), 2);
   EXPECT_EQ(ReadBytes(path), bytes);  // refused before anything is written
+
+  ASSERT_EQ(Run({"config", "--out", path, "--password", "Tajné-7"}), 0) << err();
+  const std::string stored = DecodeConfigRecord(ReadBytes(path))->adminPassword;
+  EXPECT_TRUE(PasswordMatches(stored, "Tajné-7"));
+  // show prints the field as it is.
+  ASSERT_EQ(Run({"show", path}), 0) << err();
+  EXPECT_NE(out().find("\"adminPassword\": \"" + stored + "\""), std::string::npos) << out();
 }
 
 TEST_F(SentavoCodes, BadArgumentsWriteNothing) {

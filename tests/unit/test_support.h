@@ -1,7 +1,9 @@
-// Shared helpers for the unit tests: a temporary folder and a fixed clock.
+// Shared helpers for the unit tests: a temporary folder, a fixed clock and code names of the
+// test's choosing.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "formats/clock.h"
+#include "formats/issuing.h"
 #include "formats/oledate.h"
 
 namespace sentavo {
@@ -82,6 +85,24 @@ class FixedClock final : public Clock {
  private:
   DateTime now_;
   std::uint32_t utcMs_;
+};
+
+// The names a test lists, in order; once a list is used up, 900000000001, 900000000002, ...
+class ListedCodeNames final : public CodeNameSource {
+ public:
+  std::string SuggestedName() override { return Next(suggested); }
+  std::string BatchName() override { return Next(batch); }
+
+  std::deque<std::string> suggested, batch;
+
+ private:
+  std::string Next(std::deque<std::string>& names) {
+    if (names.empty()) return std::to_string(900'000'000'000 + ++numbered_);
+    std::string name = std::move(names.front());
+    names.pop_front();
+    return name;
+  }
+  long long numbered_ = 0;
 };
 
 }  // namespace sentavo::test

@@ -12,6 +12,7 @@ int wmain(int argc, wchar_t** argv) {
   sentavo::LocalFiles files;
   sentavo::SystemClock clock;
   const auto formats = sentavo::MakeSystemFormats();
-  sentavo::ToolEnv env{std::cout, std::cerr, files, clock, *formats, '\\'};
+  sentavo::DrawnCodeNames names;
+  sentavo::ToolEnv env{std::cout, std::cerr, files, clock, *formats, '\\', names};
   return sentavo::RunSentavoCodes(args, env);
 }

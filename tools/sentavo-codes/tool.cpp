@@ -42,7 +42,8 @@ constexpr std::string_view kUsage =
     "--rights takes check-box names (noAccShorts, altEsc, ..., nowinkeys); default ctrlaltdel.\n"
     "show takes a .json file in stav\\ as a station's status, one in prikazy\\ as a command.\n"
     "config writes a Sentavo.cfg as the administration program saves its settings: the password\n"
-    "vamor unless given, the server path with a final backslash (default C:\\).\n";
+    "(vamor unless given) as an Argon2id hash, the server path with a final backslash (default\n"
+    "C:\\). show prints the stored password field as it is.\n";
 
 // Thrown for anything the caller should correct; the message is printed as it is.
 struct UsageError : std::runtime_error {
@@ -452,10 +453,9 @@ class Issuer {
 // soon as its code is written, so that a batch cut off half-way still says which codes exist.
 void IssueBatch(Issuer& issuer, long long count, ToolEnv& env,
                 const std::function<void(const std::string&)>& issued) {
-  CodeNameGenerator generator(env.clock.UtcMillisecondsOfDay());
   const auto failure = IssueNewCodes(
       env.files, issuer.Folder(), [&](const std::string& name) { return issuer.PathOf(name); },
-      issuer.bytes(), count, generator,
+      issuer.bytes(), count, env.names,
       [&](const std::string& name) {
         issuer.Listed(name);
         issued(name);
@@ -524,14 +524,17 @@ int Config(const Options& opts, ToolEnv& env) {
   // The switches the administration program always saves: asFrontApp and ctrlaltdel.
   record.asFrontApp = kDefaultSwitches[kAsFrontAppSwitch];
   record.rights = RightsOf(kDefaultSwitches);
-  record.adminPassword = opts.Get("--password").value_or(std::string(kDefaultPassword));
+  const std::string password = opts.Get("--password").value_or(std::string(kDefaultPassword));
+  // Neither program saves an empty password: it would let an empty entry in.
+  if (password.empty()) throw UsageError("--password must not be empty");
   record.establishment = opts.Get("--establishment").value_or("");
   record.serverPath = WithTrailingBackslash(opts.Get("--server-path").value_or("C:\\"));
   record.backgroundFile = opts.Get("--background").value_or("");
-  RequireEncodable(record.adminPassword, "--password");
+  RequireEncodable(password, "--password");
   RequireEncodable(record.establishment, "--establishment");
   RequireEncodable(record.serverPath, "--server-path");
   RequireEncodable(record.backgroundFile, "--background");
+  record.adminPassword = AdminPasswordField(password, /*typed=*/true);
   const ConfigRecordBytes bytes = EncodeConfigRecord(record);
   if (const int error = env.files.Replace(out, bytes))
     throw std::runtime_error(out + ": " + IoErrorText(error));

@@ -9,6 +9,7 @@
 
 #include "formats/clock.h"
 #include "formats/file_access.h"
+#include "formats/issuing.h"
 
 namespace sentavo {
 
@@ -18,7 +19,8 @@ struct ToolEnv {
   FileAccess& files;
   const Clock& clock;
   const DateTimeFormats& formats;
-  char separator;  // between a folder and a file name: '\\' on Windows, '/' elsewhere
+  char separator;         // between a folder and a file name: '\\' on Windows, '/' elsewhere
+  CodeNameSource& names;  // of the codes issued by --count and vouchers
 };
 
 // Exit codes: 0 success, 1 a file that cannot be read or written, 2 bad arguments.

@@ -12,6 +12,7 @@
 #include "formats/code_record.h"
 #include "formats/config_record.h"
 #include "memory_files.h"
+#include "test_support.h"
 
 namespace sentavo::ui {
 
@@ -64,9 +65,9 @@ class AdminTest : public ::testing::Test {
     files.AddFolder(kShare);
   }
 
-  // Creates the program (seeding the generator from the clock as it is now) and shows the login.
+  // Creates the program and shows the login.
   Requests Start() {
-    program = std::make_unique<AdminProgram>(AdminServices{files, clock, formats}, kWork);
+    program = std::make_unique<AdminProgram>(AdminServices{files, clock, formats, names}, kWork);
     return program->Start();
   }
   Requests LogIn(const std::string& password) {
@@ -111,6 +112,7 @@ class AdminTest : public ::testing::Test {
   sentavo::test::MemoryFiles files;
   ManualClock clock;
   CzechFormats formats;
+  sentavo::test::ListedCodeNames names;
   std::unique_ptr<AdminProgram> program;
 };
 

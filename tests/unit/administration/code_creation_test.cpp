@@ -70,7 +70,7 @@ TEST_F(CodeCreation, WritesWhatSentavoCodesIssueWritesForTheSameInputs) {
   ASSERT_EQ(Save(), Msgs{Info(text::kCodeCreated)});
 
   std::ostringstream out, err;
-  ToolEnv env{out, err, files, clock, formats, '\\'};
+  ToolEnv env{out, err, files, clock, formats, '\\', names};
   ASSERT_EQ(RunSentavoCodes({"issue", "--share", kShare, "--name", "tool", "--seconds", "5400",
                              "--type", "daily", "--reusable", "--establishment", "Kavárna U Lípy",
                              "--rights", "alttab,ctrlaltdel,nowinkeys", "--from",
@@ -244,7 +244,7 @@ TEST_F(CodeCreation, LongEstablishmentsAreCutAndForeignDateMarksStoredAsQuestion
     std::string LongTime(const DateTime&) const override { return "오후 9:26:53"; }
   };
   KoreanFormats korean;
-  program = std::make_unique<AdminProgram>(AdminServices{files, clock, korean}, kWork);
+  program = std::make_unique<AdminProgram>(AdminServices{files, clock, korean, names}, kWork);
   program->Start();
   LogIn("tajne");
   codes().OnTypKoduChanged(0);

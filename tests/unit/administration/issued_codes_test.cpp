@@ -66,6 +66,17 @@ TEST_F(IssuedCodes, OdstranitDeletesTheFileAndTheEntryAndSavesTheList) {
   EXPECT_EQ(files.replaceCalls(), writes + 4);              // each save: the copy, then the list
 }
 
+// The installer gives codes.dat and codes.dat.bak to every operator's account; a file that is
+// there is replaced in its own place, keeping those rights.
+TEST_F(IssuedCodes, TheListAndItsCopyAreReplacedInTheirOwnPlaceWhenThere) {
+  EXPECT_EQ(files.replaceExistingCalls(), 0);
+  EXPECT_EQ(Delete(1), Msgs{});  // codes.dat is there, its copy not yet
+  EXPECT_EQ(files.replaceExistingCalls(), 1);
+  EXPECT_EQ(Delete(0), Msgs{});
+  EXPECT_EQ(files.replaceExistingCalls(), 3);
+  EXPECT_EQ(files.Text(kCodesDat), "A\r\n");
+}
+
 TEST_F(IssuedCodes, EachRewriteKeepsThePreviousListAsBak) {
   EXPECT_EQ(Delete(1), Msgs{});
   EXPECT_EQ(files.Text(kCodesDat + ".bak"), "A\nB\nA\n");  // byte for byte, as it was

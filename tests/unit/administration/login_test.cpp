@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "admin_fixture.h"
+#include "formats/secrets.h"
 
 namespace sentavo::admin::test {
 namespace {
@@ -65,6 +66,18 @@ TEST_F(AdminTest, TheConfigurationFillsTheSettingsAndItsPasswordAdmits) {
   EXPECT_EQ(Messages(codes().OnClose()), Msgs{});
   EXPECT_EQ(settings().adminheslo, "Žluťoučký");
   EXPECT_EQ(settings().servercesta, "\\\\server\\kody\\");
+}
+
+// The trial default, stored plain by an old file or hashed: warned about, and it admits.
+TEST_F(AdminTest, TheDefaultPasswordIsWarnedAboutWhetherStoredPlainOrHashed) {
+  for (const std::string& stored : {std::string(kDefaultPassword), HashPassword("vamor")}) {
+    TConfigRecord config;
+    config.adminPassword = stored;
+    PutConfig(config);
+    EXPECT_EQ(Messages(Start()), Msgs{Info(text::kDefaultPasswordWarning)}) << stored;
+    EXPECT_EQ(settings().adminheslo, stored);  // the box holds the field as read
+    EXPECT_EQ(Messages(LogIn("vamor")), Msgs{}) << stored;
+  }
 }
 
 TEST_F(AdminTest, AnEmptySavedPasswordAdmitsAnEmptyBoxWithoutWarning) {
@@ -194,10 +207,10 @@ TEST_F(AdminTest, ShowingTheCodeWindowSetsAValidityWindowOfOneDayFromNow) {
   EXPECT_TRUE(creation().canDivide);
 }
 
-TEST_F(AdminTest, NavrhnoutDrawsFromTheGeneratorSeededAtStartAndSetsSevenDays) {
-  clock.utcMs = 12345;
+TEST_F(AdminTest, NavrhnoutTakesTheSuggestedNameAndSetsSevenDays) {
+  names.suggested = {"827533966", "621383883"};
+  names.batch = {"not this one"};
   Start();
-  clock.utcMs = 999;  // only the moment of start counts
   LogIn("vamor");
   ClearRights();
   codes().OnBudgetTyped("60", "\u00A0");
@@ -223,8 +236,9 @@ TEST(AdminWorkingFolder, GetsOneTrailingBackslash) {
   sentavo::test::MemoryFiles files;
   ManualClock clock;
   CzechFormats formats;
-  EXPECT_EQ(AdminProgram({files, clock, formats}, "D:\\").state().workingFolder, "D:\\");
-  EXPECT_EQ(AdminProgram({files, clock, formats}, "\\\\pc\\sdílené").state().workingFolder,
+  sentavo::test::ListedCodeNames names;
+  EXPECT_EQ(AdminProgram({files, clock, formats, names}, "D:\\").state().workingFolder, "D:\\");
+  EXPECT_EQ(AdminProgram({files, clock, formats, names}, "\\\\pc\\sdílené").state().workingFolder,
             "\\\\pc\\sdílené\\");
 }
 

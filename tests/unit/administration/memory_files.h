@@ -62,6 +62,12 @@ class MemoryFiles final : public FileAccess {
     files_[Norm(path)] = std::vector<std::uint8_t>(data.begin(), data.end());
     return io::kOk;
   }
+  // As ReplaceFileW does: only a file that is there, which keeps its rights.
+  int ReplaceExisting(const std::string& path, std::span<const std::uint8_t> data) override {
+    if (!IsFile(path)) return io::kFileNotFound;
+    ++replaceExistingCalls_;
+    return Replace(path, data);
+  }
   int Remove(const std::string& path) override {
     if (const int e = ErrorFor(removeErrors_, path)) return e;
     return files_.erase(Norm(path)) ? io::kOk : io::kFileNotFound;
@@ -95,6 +101,7 @@ class MemoryFiles final : public FileAccess {
   void SetAge(const std::string& path, std::int64_t seconds) { ages_[Norm(path)] = seconds; }
 
   int replaceCalls() const { return replaceCalls_; }
+  int replaceExistingCalls() const { return replaceExistingCalls_; }
 
  private:
   // Runs of backslashes become one, except the two that open a UNC path.
@@ -126,6 +133,7 @@ class MemoryFiles final : public FileAccess {
   std::map<std::string, int> readErrors_, replaceErrors_, removeErrors_, createErrors_;
   std::map<std::string, std::int64_t> ages_;
   int replaceCalls_ = 0;
+  int replaceExistingCalls_ = 0;
 };
 
 }  // namespace sentavo::test

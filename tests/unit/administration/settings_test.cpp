@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "admin_fixture.h"
+#include "formats/secrets.h"
 
 namespace sentavo::admin::test {
 namespace {
@@ -33,7 +34,8 @@ TEST_F(Settings, SavesTheTabWithTheFixedSwitchesAndTheServerPathsBackslash) {
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 16),
             (std::vector<std::uint8_t>{1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
   const TConfigRecord saved = *SavedConfig();
-  EXPECT_EQ(saved.adminPassword, "Nové heslo");
+  EXPECT_TRUE(IsPasswordHash(saved.adminPassword)) << saved.adminPassword;
+  EXPECT_EQ(settings().adminheslo, saved.adminPassword);  // the box holds the field saved
   EXPECT_EQ(saved.establishment, "Kavárna");
   EXPECT_EQ(saved.serverPath, "\\\\server\\kody\\");
   EXPECT_EQ(saved.backgroundFile, "C:\\pozadí.jpg");
@@ -55,7 +57,7 @@ TEST_F(Settings, EmptyAndOverlongTexts) {
   codes().OnAdminhesloChanged(password);
   EXPECT_EQ(Save(), Msgs{Info(text::kSettingsSaved)});
   EXPECT_EQ(SavedConfig()->serverPath, "\\");
-  EXPECT_EQ(SavedConfig()->adminPassword, password.substr(0, 255));
+  EXPECT_TRUE(IsPasswordHash(SavedConfig()->adminPassword));
 
   codes().OnClose();
   EXPECT_EQ(Messages(LogIn(password)), Msgs{Error(text::kWrongPassword)});
@@ -78,6 +80,46 @@ TEST_F(Settings, AFailedWriteIsReportedAndLeavesTheOldFileWhole) {
   EXPECT_EQ(Save(), Msgs{Stop("Disk full")});
   codes().OnClose();
   EXPECT_EQ(settings().adminheslo, "staré");
+}
+
+// An old file's plain password admits until the next save, which stores its hash; a save that
+// finds a hash in the box writes it back as it is.
+TEST_F(Settings, AnOldPlainPasswordIsSavedHashedAndAStoredHashStaysAsItIs) {
+  TConfigRecord old;
+  old.adminPassword = "staré heslo";
+  old.serverPath = kShare;
+  PutConfig(old);
+  codes().OnClose();
+  ASSERT_EQ(Messages(LogIn("staré heslo")), Msgs{});
+  EXPECT_EQ(Save(), Msgs{Info(text::kSettingsSaved)});
+  const std::string hash = SavedConfig()->adminPassword;
+  EXPECT_TRUE(IsPasswordHash(hash)) << hash;
+
+  codes().OnProvozChanged("Kavárna");
+  EXPECT_EQ(Save(), Msgs{Info(text::kSettingsSaved)});
+  EXPECT_EQ(SavedConfig()->adminPassword, hash);
+  EXPECT_EQ(SavedConfig()->establishment, "Kavárna");
+
+  codes().OnClose();
+  EXPECT_EQ(settings().adminheslo, hash);
+  EXPECT_EQ(Messages(LogIn(hash)), Msgs{Error(text::kWrongPassword)});
+  EXPECT_EQ(Messages(LogIn("staré heslo")), Msgs{});
+}
+
+// Typed empty or read empty from an old file: refused in the error box, and nothing is written.
+TEST_F(Settings, AnEmptyPasswordIsNotSaved) {
+  codes().OnAdminhesloChanged("");
+  EXPECT_EQ(Save(), Msgs{Error(text::kEmptyPassword)});
+  EXPECT_EQ(Error(text::kEmptyPassword).caption, "Error");
+  EXPECT_EQ(Error(text::kEmptyPassword).text, "Heslo nesmí být prázdné.");
+
+  PutConfig(TConfigRecord{});
+  const auto before = files.Get(kConfig);
+  codes().OnClose();
+  ASSERT_EQ(Messages(LogIn("")), Msgs{});
+  EXPECT_EQ(Save(), Msgs{Error(text::kEmptyPassword)});
+  EXPECT_EQ(files.Get(kConfig), before);
+  EXPECT_EQ(files.replaceCalls(), 0);
 }
 
 TEST_F(Settings, RefusesTextsThatWindows1250CannotHold) {

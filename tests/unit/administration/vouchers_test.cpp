@@ -66,6 +66,31 @@ TEST_F(Vouchers, TheCountLiesFrom1To500AndThePreviewIsTheFirstPage) {
   EXPECT_EQ(files.ListFiles(kShare).size(), 0u);  // a preview issues nothing
 }
 
+// The preview shows the names the batch will issue: drawn ahead, kept, and issued first.
+TEST_F(Vouchers, TheBatchIssuesTheNamesItsPreviewShowedThenDrawsOn) {
+  names.batch = {"111111111111", "222222222222", "333333333333"};
+  codes().OnTiskPoukazek();
+  codes().OnPocetPoukazekChanged("2");
+  const auto shown = [this] {
+    Names codes;
+    for (const Voucher& v : dialog().preview.vouchers) codes.push_back(v.code);
+    return codes;
+  };
+  EXPECT_EQ(shown(), (Names{"111111111111", "222222222222"}));
+  codes().OnPocetPoukazekChanged("12");  // the first page: ten names, the same two first
+  const Names preview = shown();
+  ASSERT_EQ(preview.size(), 10u);
+  EXPECT_EQ(Names(preview.begin(), preview.begin() + 3),
+            (Names{"111111111111", "222222222222", "333333333333"}));
+  EXPECT_EQ(Messages(codes().OnVoucherPrint()), Msgs{});
+  const Names printed = Printed();
+  ASSERT_EQ(printed.size(), 12u);
+  EXPECT_EQ(Names(printed.begin(), printed.begin() + 10), preview);
+  EXPECT_EQ(printed.back(), "900000000009");
+  // The next preview shows names drawn after the batch's.
+  EXPECT_EQ(shown().front(), "900000000010");
+}
+
 TEST_F(Vouchers, PrintingIssuesTheCountNeverOverACodeAndAppendsThemAll) {
   codes().OnTiskPoukazek();
   codes().OnPocetPoukazekChanged("25");

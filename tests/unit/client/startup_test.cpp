@@ -1,6 +1,7 @@
 // Start-up, the title line, reading Sentavo.cfg and "Uložit default".
 #include "client/installation_id.h"
 #include "client_fakes.h"
+#include "formats/secrets.h"
 
 namespace sentavo::client::test {
 namespace {
@@ -197,9 +198,64 @@ TEST_F(StartUp, SavedDefaultsComeBackExactlyAtTheNextStart) {
   const LockScreenView& v = next.view();
   EXPECT_EQ(v.switches, saved);
   EXPECT_EQ(v.provoz, "Hospoda Na Růžku");
-  EXPECT_EQ(v.adminheslo, std::string(255, 'h'));
+  EXPECT_TRUE(PasswordMatches(v.adminheslo, std::string(255, 'h')));  // stored hashed
   EXPECT_EQ(v.servercesta, "\\\\server\\codes\\");
   EXPECT_EQ(v.pozadiFile, "C:\\pic.jpg");
+}
+
+// An old file's plain password admits until "Uložit default" stores its hash; a hash in the box
+// is saved as it is.
+TEST_F(StartUp, AnOldPlainPasswordIsSavedHashedAndAStoredHashStaysAsItIs) {
+  PutConfig(SavedConfig());
+  LockScreen screen(services);
+  screen.Start();
+  screen.OnKodChanged("šéfík");
+  screen.OnKodEnter();
+  ASSERT_TRUE(screen.adminLoggedIn());
+  screen.OnUlozitDefault();
+  const auto saved = [this] {
+    return DecodeConfigRecord(files.files["C:\\Sentavo\\Sentavo.cfg"])->adminPassword;
+  };
+  const std::string hash = saved();
+  EXPECT_TRUE(IsPasswordHash(hash)) << hash;
+  EXPECT_EQ(screen.view().adminheslo, hash);
+  screen.OnUlozitDefault();
+  EXPECT_EQ(saved(), hash);
+
+  LockScreen next(services);
+  next.Start();
+  next.OnKodChanged(hash);
+  next.OnKodEnter();
+  EXPECT_FALSE(next.adminLoggedIn());
+  next.OnKodChanged("šéfík");
+  next.OnKodEnter();
+  EXPECT_TRUE(next.adminLoggedIn());
+}
+
+// Typed empty or read empty from an old file: refused in a box, and nothing is written.
+TEST_F(StartUp, AnEmptyPasswordIsNotSaved) {
+  const ui::Requests refused{
+      ui::Message{ui::Message::Kind::Error, "Sentavo", "Heslo nesmí být prázdné."}};
+  LockScreen screen(services);
+  screen.Start();
+  screen.OnKodChanged("vamor");
+  screen.OnKodEnter();
+  screen.OnAdminhesloChanged("");
+  screen.TakeRequests();
+  screen.OnUlozitDefault();
+  EXPECT_EQ(screen.TakeRequests(), refused);
+
+  TConfigRecord empty;
+  empty.serverPath = "C:\\";
+  PutConfig(empty);
+  LockScreen old(services);
+  old.Start();
+  old.OnKodEnter();
+  ASSERT_TRUE(old.adminLoggedIn());
+  old.TakeRequests();
+  old.OnUlozitDefault();
+  EXPECT_EQ(old.TakeRequests(), refused);
+  EXPECT_TRUE(files.writes.empty());
 }
 
 TEST_F(StartUp, ATextSentavoCfgCannotHoldIsNotSaved) {
@@ -220,8 +276,19 @@ TEST_F(StartUp, ATextSentavoCfgCannotHoldIsNotSaved) {
           "Nastavení nebylo uloženo: tento znak nelze do souboru Sentavo.cfg zapsat: U+8336"}}));
   EXPECT_EQ(screen.view().infoLabel.text, infoBefore);
 
-  // A text the file can hold is saved without a box.
+  // The password as well, although the file keeps only its hash.
   screen.OnProvozChanged("Čajovna");
+  screen.OnAdminhesloChanged("пароль");
+  screen.OnUlozitDefault();
+  EXPECT_TRUE(files.writes.empty());
+  EXPECT_EQ(
+      screen.TakeRequests(),
+      (ui::Requests{ui::Message{
+          ui::Message::Kind::Error, "Sentavo",
+          "Nastavení nebylo uloženo: tento znak nelze do souboru Sentavo.cfg zapsat: U+043F"}}));
+
+  // A text the file can hold is saved without a box.
+  screen.OnAdminhesloChanged("vamor");
   screen.OnUlozitDefault();
   EXPECT_EQ(files.writes.size(), 1u);
   EXPECT_EQ(screen.TakeRequests(), ui::Requests{});
