@@ -947,6 +947,10 @@ TEST(SentavoAdmin, TiskPoukazekIssuesTheBatchOnlyOnceAPrintJobHasStarted) {
   }
   ASSERT_EQ(names.size(), 25u);
   for (const std::string& name : names) {
+    // Drawn from the system's cryptographic source: 12 digits, none a slip could tell another by.
+    EXPECT_TRUE(name.size() == kBatchNameDigits && name[0] != '0' &&
+                name.find_first_not_of("0123456789") == std::string::npos)
+        << name;
     const std::vector<std::uint8_t> bytes = FileBytes(share / (name + ".dat"));
     const auto record = DecodeCodeRecord(bytes);
     ASSERT_TRUE(record) << name;
