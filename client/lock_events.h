@@ -4,15 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <utility>
 
-#include "client/lock_screen_model.h"
+#include "client/lock_screen_view.h"
 #include "client/ports.h"
 
 namespace sentavo::client {
 
-// In the order of LockScreenModel; the numbers travel on the guard's pipe and never change.
+// The numbers travel on the guard's pipe and never change.
 enum class LockEventKind : std::uint8_t {
   FirstShow = 1,
   KodChanged,
@@ -39,8 +40,54 @@ enum class LockEventKind : std::uint8_t {
   // Where the pointer is now: the guard's model keeps it on the code entry (Timer2) from it.
   Pointer,
 };
+
+// What an event carries besides its kind.
+enum class Payload : std::uint8_t { None, Text, CheckBox, Point };
+// Which control raises it, so that a model run for another process takes no event its window
+// could not have raised: always (the window, the hot key, the tray), the code entry while it is
+// enabled, a button while it is shown and enabled, or the settings page while it is shown.
+enum class Raiser : std::uint8_t { Always, CodeEntry, Button, SettingsPage };
+
+struct LockEventInfo {
+  LockEventKind kind;
+  Payload payload;
+  Raiser raiser;
+  ButtonView LockScreenView::*button = nullptr;  // Raiser::Button
+};
+
+// Every event of the lock window, once, in the order of their numbers.
+inline constexpr LockEventInfo kLockEvents[] = {
+    {LockEventKind::FirstShow, Payload::None, Raiser::Always},
+    {LockEventKind::KodChanged, Payload::Text, Raiser::CodeEntry},
+    {LockEventKind::KodEnter, Payload::None, Raiser::CodeEntry},
+    {LockEventKind::PrihlasitClick, Payload::None, Raiser::Button, &LockScreenView::prihlasitBut},
+    {LockEventKind::OdhlasitUseraClick, Payload::None, Raiser::Button,
+     &LockScreenView::odhlasitUseraBut},
+    {LockEventKind::SkrytClick, Payload::None, Raiser::Button, &LockScreenView::skrytBut},
+    {LockEventKind::HotKey, Payload::None, Raiser::Always},
+    {LockEventKind::ZobrazitSentavo, Payload::None, Raiser::Always},
+    {LockEventKind::CheckBoxChanged, Payload::CheckBox, Raiser::SettingsPage},
+    {LockEventKind::Zamknout, Payload::None, Raiser::SettingsPage},
+    {LockEventKind::PovolitVse, Payload::None, Raiser::SettingsPage},
+    {LockEventKind::Zrusit, Payload::None, Raiser::SettingsPage},
+    {LockEventKind::Konec, Payload::None, Raiser::SettingsPage},
+    {LockEventKind::OdhlasitAdmina, Payload::None, Raiser::SettingsPage},
+    {LockEventKind::UlozitDefault, Payload::None, Raiser::SettingsPage},
+    {LockEventKind::OrderLink, Payload::None, Raiser::SettingsPage},
+    {LockEventKind::AdminhesloChanged, Payload::Text, Raiser::SettingsPage},
+    {LockEventKind::ProvozChanged, Payload::Text, Raiser::SettingsPage},
+    {LockEventKind::ServercestaChanged, Payload::Text, Raiser::SettingsPage},
+    {LockEventKind::ServercestaExit, Payload::None, Raiser::SettingsPage},
+    {LockEventKind::PozadiFileChanged, Payload::Text, Raiser::SettingsPage},
+    {LockEventKind::PozadiFilePicked, Payload::Text, Raiser::SettingsPage},
+    {LockEventKind::Pointer, Payload::Point, Raiser::Always},
+};
 inline constexpr std::uint8_t kLastLockEventKind =
-    static_cast<std::uint8_t>(LockEventKind::Pointer);
+    static_cast<std::uint8_t>(std::size(kLockEvents));
+
+constexpr const LockEventInfo& InfoOf(LockEventKind kind) {
+  return kLockEvents[static_cast<std::size_t>(kind) - 1];
+}
 
 struct LockEvent {
   LockEventKind kind = LockEventKind::FirstShow;
@@ -58,17 +105,9 @@ inline LockEvent MakeEvent(LockEventKind kind, std::string text = {}) {
   return e;
 }
 
-// Whether the event carries a text; the others carry none.
-bool CarriesText(LockEventKind kind);
-
 // Whether the window showing `view` could have raised `event`: its control is there and takes
-// input (the settings page's only while that page is shown). A model run for another process
-// takes no event its window could not have raised, whoever sends it.
+// input. A model run for another process takes no event its window could not have raised,
+// whoever sends it.
 bool WindowCouldRaise(const LockScreenView& view, const LockEvent& event);
-
-// Makes the call on `model` that `event` stands for. Start and the timers are no events: the host
-// of the model runs them. A Pointer event is the caller's to handle (it feeds a pointer port
-// before OnTimer2) and is ignored here.
-void Deliver(LockScreenModel& model, const LockEvent& event);
 
 }  // namespace sentavo::client

@@ -1,5 +1,5 @@
-// The lock screen's actions, start-up and settings. The code check is in code_check.cpp, the two
-// timers in lock_screen_timers.cpp.
+// The lock screen's actions, logins, start-up, settings and events. The timers and the station's
+// rounds are in lock_screen_tick.cpp.
 #include "client/lock_screen.h"
 
 #include <algorithm>
@@ -30,7 +30,11 @@ bool KeptByAllowAll(std::size_t index) {
 }  // namespace
 
 LockScreen::LockScreen(const LockScreenServices& services)
-    : s_(services), throttle_(services.throttle ? *services.throttle : ownThrottle_) {}
+    : s_(services),
+      check_(s_.clock, s_.files, s_.throttle),
+      period_(s_.clock),
+      reporter_(s_.clock, s_.files, s_.environment, s_.station),
+      logger_(s_.clock, s_.files, s_.environment) {}
 
 ui::Requests LockScreen::TakeRequests() {
   return std::exchange(requests_, {});
@@ -65,9 +69,9 @@ void LockScreen::HideSettingsPage() {
 // --- Actions --------------------------------------------------------------------------------
 
 void LockScreen::LockAction() {
-  NotePeriodEnded();  // every end of a period locks
-  warnings_.Disarm();
-  countdown_ = -1;
+  // Every end of a period locks.
+  logger_.Ended(Reporting() ? reporter_.ComputerName() : std::string(), codePath_);
+  period_.Stop();
   view_.kod.enabled = !paused_;
   HideSettingsPage();
   view_.stayOnTop = true;
@@ -79,9 +83,7 @@ void LockScreen::LockAction() {
   view_.smidelit.text.clear();
   // The period's log line goes to the share once the lock is in force: a share that answers
   // slowly must not hold the lock back.
-  if (const std::optional<UsageLine> line = std::exchange(endedPeriod_, std::nullopt)) {
-    LogPeriod(*line);
-  }
+  logger_.WriteEnded(view_.servercesta);
 }
 
 void LockScreen::AllowAllAction() {
@@ -96,8 +98,8 @@ void LockScreen::AllowAllAction() {
 void LockScreen::LogOffAction() {
   // Only a running guest period has a time to store: with the countdown at -1 the copy may be an
   // old one, and a negative remaining time must never reach a code file.
-  if (!adminLoggedIn_ && countdown_ >= 0 && FollowCodeFile()) {
-    record_.secondsLeft = countdown_;
+  if (!adminLoggedIn_ && period_.countdown() >= 0 && FollowCodeFile()) {
+    record_.secondsLeft = period_.countdown();
     record_.loggedIn = false;
     if (!record_.reusable) record_.active = false;
     WriteRecordBack();
@@ -110,7 +112,7 @@ void LockScreen::LogOffAction() {
 }
 
 void LockScreen::AdminLogOff() {
-  countdown_ = -1;
+  period_.Stop();
   LockAction();
   Request(ui::WindowAction::RestoreApplication);
 }
@@ -162,11 +164,149 @@ void LockScreen::TakeOperatorsRecord(const TCodeRecord& saved) {
   record_.loggedIn = true;
   for (const Right r : kAllRights) SetCheckBox(SwitchIndex(r), record_.rights[RightIndex(r)]);
   RunRightsHandlers();
-  StartCountdown(std::max(record_.secondsLeft, 0));
-  FixValidityClose(s_.clock.LocalNow());
-  warnings_.Arm(SecondsLeftInPeriod());
+  period_.Start(std::max(record_.secondsLeft, 0));
+  period_.FixValidityClose(record_, s_.clock.LocalNow());
+  period_.ArmWarnings();
   ShowCodeDetails();
   view_.infoLabel.text = texts::kCodeChangedByOperator;
+}
+
+// --- Logins ---------------------------------------------------------------------------------
+
+namespace {
+
+std::string DatePart(const DateTimeFormats& formats, double ole) {
+  const auto dt = FromOleDate(ole);
+  return dt ? formats.ShortDate(*dt) : std::string();
+}
+
+std::string TimePart(const DateTimeFormats& formats, double ole) {
+  const auto dt = FromOleDate(ole);
+  return dt ? formats.LongTime(*dt) : std::string();
+}
+
+}  // namespace
+
+void LockScreen::CheckEntry() {
+  if (paused_) return;  // "Zkontrolovat" may still be enabled; the entry is not
+  const std::string entered = view_.kod.text;
+  if (check_.IsMasterPassword(entered, view_.uid)) {
+    AllowAllAction();
+    End();  // the system-lock component lifts every block as the program ends
+    return;
+  }
+  if (AdminPasswordMatches(view_.adminheslo, adminhesloTyped_, entered)) {
+    AdminLogin();
+    return;
+  }
+  GuestLogin(entered);
+}
+
+void LockScreen::AdminLogin() {
+  period_.Start(60);
+  view_.tabSheet2Visible = true;
+  AllowAllAction();
+  view_.stayOnTop = false;
+  view_.borderSizeable = true;
+  view_.activePage = Page::TabSheet2;
+  view_.kod.text.clear();
+  view_.infoLabel.text = texts::kAdminLoggedIn;
+  view_.skrytBut.visible = true;
+  adminLoggedIn_ = true;
+  view_.kod.enabled = false;
+  view_.prihlasitBut.enabled = false;
+  view_.odhlasitUseraBut.enabled = true;
+  codePath_ = kAdminCodePath;
+}
+
+void LockScreen::GuestLogin(const std::string& code) {
+  const std::optional<std::string> path = check_.Find(view_.servercesta, code);
+  if (!path) {
+    Refuse(texts::kCodeMissing, /*clearCodePath=*/false);
+    return;
+  }
+  LockAction();
+  view_.infoLabel.text = texts::kUserLoggedIn;
+  view_.skrytBut.visible = true;
+  // A record that was not read whole is neither used nor ever written back over the file.
+  const std::optional<TCodeRecord> record = check_.Read(*path);
+  if (!record) {
+    Refuse(texts::kCodeUnreadable);
+    return;
+  }
+  record_ = *record;
+  codePath_ = *path;
+  view_.prihlasitBut.enabled = false;
+  view_.odhlasitUseraBut.enabled = true;
+
+  for (const Right r : kAllRights) SetCheckBox(SwitchIndex(r), record_.rights[RightIndex(r)]);
+  // A negative remaining time found in a file counts as none: the period expires at once.
+  period_.Start(std::max(record_.secondsLeft, 0));
+  RunRightsHandlers();
+  adminLoggedIn_ = false;
+  view_.kod.enabled = false;
+  ShowCodeDetails();
+
+  const DateTime now = s_.clock.LocalNow();
+  // A daily code's renewal is written at once, whatever the tests after it decide.
+  const auto renewed = [&] {
+    WriteRecordBack();
+    period_.Start(std::max(record_.dailySeconds, 0));
+  };
+  if (const auto refusal = check_.Refusal(record_, now, view_.provoz, renewed)) {
+    return Refuse(*refusal);
+  }
+
+  // Claimed at once, so that another PC sees the code in use now rather than a second later.
+  record_.loggedIn = true;
+  record_.lastUse = ToOleDate(now);
+  WriteRecordBack();
+  period_.FixValidityClose(record_, now);
+  NotePeriodRunning();
+  view_.stayOnTop = false;
+}
+
+void LockScreen::ShowCodeDetails() {
+  view_.datod.text = std::string(texts::kValidFrom) + DatePart(s_.formats, record_.validFromDate) +
+                     std::string(texts::kTime) + TimePart(s_.formats, record_.validFromTime);
+  view_.datdo.text = std::string(texts::kValidTo) + DatePart(s_.formats, record_.validToDate) +
+                     std::string(texts::kTime) + TimePart(s_.formats, record_.validToTime);
+  if (record_.reusable) {
+    view_.smidelit.text = texts::kReusable;
+    view_.smidelit.colour = ui::clGreen;
+  } else {
+    view_.smidelit.text = texts::kOneTime;
+    view_.smidelit.colour = ui::clRed;
+  }
+}
+
+void LockScreen::Refuse(std::string_view message, bool clearCodePath) {
+  LockAction();
+  view_.infoLabel.text = message;
+  view_.kod.text.clear();
+  view_.skrytBut.visible = false;
+  if (clearCodePath) codePath_.clear();
+  adminLoggedIn_ = false;
+  CountRefusal();
+}
+
+// Every entry that is neither password nor a usable code is a refusal, so a guessed administrator
+// or master password counts as well.
+void LockScreen::CountRefusal() {
+  if (const auto pause = check_.CountRefusal()) ClosePausedEntry(*pause);
+}
+
+void LockScreen::ClosePausedEntry(std::uint64_t pauseMs) {
+  paused_ = true;
+  view_.kod.enabled = false;
+  view_.infoLabel.text = texts::TooManyAttempts(pauseMs);
+}
+
+// The pause ends at the first Timer1 tick after it is due; the entry opens only while locked.
+void LockScreen::EndPauseWhenDue() {
+  if (!paused_ || check_.Paused()) return;
+  paused_ = false;
+  if (period_.countdown() == -1) view_.kod.enabled = true;
 }
 
 // --- Start-up -------------------------------------------------------------------------------
@@ -174,12 +314,13 @@ void LockScreen::TakeOperatorsRecord(const TCodeRecord& saved) {
 void LockScreen::Start() {
   if (ended_) return;
   exeDir_ = WithTrailingBackslash(s_.environment.ExeDirectory());
+  logger_.SetFolder(exeDir_);
   if (view_.servercesta.empty()) view_.servercesta = exeDir_;
   if (!s_.files.IsFolder(view_.servercesta)) s_.environment.CreateFolder(view_.servercesta);
   view_.infoLabel.text.clear();
   adminLoggedIn_ = false;
   Request(ui::WindowAction::HideApplicationWindow);
-  countdown_ = -1;
+  period_.Stop();
   if (const std::string logo = InExeDir(kLogoFileName); s_.files.IsFile(logo)) {
     view_.logoFile = logo;
   }
@@ -193,11 +334,9 @@ void LockScreen::Start() {
   Request(ui::WindowAction::ActivateTray);
   view_.skrytBut.visible = false;
   view_.adminheslo = kDefaultPassword;
-  if (s_.masterKey) masterKey_ = LoadOrDrawMasterKey(*s_.masterKey);
+  if (s_.masterKey) check_.SetMasterKey(LoadOrDrawMasterKey(*s_.masterKey));
   // A pause after refusals outlives the window that began it, where the guard keeps the count.
-  if (const std::uint64_t now = s_.clock.MonotonicMilliseconds(); throttle_.Paused(now)) {
-    ClosePausedEntry(throttle_.PauseEndMs() - now);
-  }
+  if (check_.Paused()) ClosePausedEntry(check_.PauseLeftMs());
   ReadConfiguration();
   ReleaseStrandedCode();
   // What a killed or cut-off write of Sentavo.cfg or Sentavo.uid left beside the program.
@@ -224,36 +363,9 @@ void LockScreen::ReadConfiguration() {
   RunRightsHandlers();
 }
 
-// Sentavo.run: the code file's path, then a line with the period's start and the seconds it began
-// with, for the usage log of a period that a crash ended.
 void LockScreen::NotePeriodRunning() {
-  periodStart_ = s_.clock.LocalNow();
-  periodStart_.millisecond = 0;
-  usedSeconds_ = 0;
-  ending_ = PeriodEnding::LogOff;
-  const std::string run =
-      codePath_ + "\n" + FormatIso(periodStart_) + " " + std::to_string(std::max(countdown_, 0));
-  s_.files.Replace(InExeDir(kRunFileName),
-                   std::span(reinterpret_cast<const std::uint8_t*>(run.data()), run.size()));
-  runFileWritten_ = true;
-  warnings_.Arm(SecondsLeftInPeriod());
-}
-
-void LockScreen::NotePeriodEnded() {
-  if (!runFileWritten_) return;
-  if (Reporting()) {
-    DateTime end = s_.clock.LocalNow();
-    end.millisecond = 0;
-    endedPeriod_ = UsageLine{s_.station->computerName,
-                             CodeNameOfFile(codePath_),
-                             periodStart_,
-                             end,
-                             usedSeconds_,
-                             ending_};
-  }
-  ending_ = PeriodEnding::LogOff;
-  s_.files.Remove(InExeDir(kRunFileName));
-  runFileWritten_ = false;
+  logger_.Began(codePath_, period_.countdown());
+  period_.ArmWarnings();
 }
 
 // The code of a period that ended without its end (a crash, a kill, a power cut) is still claimed:
@@ -262,7 +374,7 @@ void LockScreen::NotePeriodEnded() {
 // code file directly in the shared folder configured now: the only write it can ever cause is that
 // one field of a whole, valid code record that is already there.
 void LockScreen::ReleaseStrandedCode() {
-  const std::string runPath = InExeDir(kRunFileName);
+  const std::string runPath = logger_.RunFile();
   if (!s_.files.IsFile(runPath)) return;
   const ReadResult run = s_.files.Read(runPath, kMaxRunFileSize + 1);
   if (run.error == io::kOk && run.bytes.size() <= kMaxRunFileSize) {
@@ -274,7 +386,10 @@ void LockScreen::ReleaseStrandedCode() {
                         ? DecodeCodeRecord(read.bytes)
                         : std::nullopt;
       if (record && record->loggedIn) {
-        LogStrandedPeriod(content, codePath, *record);
+        if (Reporting()) {
+          logger_.LogStranded(view_.servercesta, reporter_.ComputerName(), content, codePath,
+                              *record);
+        }
         record->loggedIn = false;
         try {
           s_.files.ReplaceExisting(codePath, EncodeCodeRecord(*record));
@@ -296,18 +411,48 @@ void LockScreen::OnFirstShow() {
 
 // --- Events ---------------------------------------------------------------------------------
 
+void LockScreen::Handle(const LockEvent& e) {
+  using K = LockEventKind;
+  switch (e.kind) {
+    case K::FirstShow: return OnFirstShow();
+    case K::KodChanged: return OnKodChanged(e.text);
+    case K::KodEnter: return OnKodEnter();
+    case K::PrihlasitClick: return OnPrihlasitClick();
+    case K::OdhlasitUseraClick: return OnOdhlasitUseraClick();
+    case K::SkrytClick: return OnSkrytClick();
+    case K::HotKey: return OnHotKey();
+    case K::ZobrazitSentavo: return OnZobrazitSentavo();
+    case K::CheckBoxChanged: return OnCheckBoxChanged(e.index, e.checked);
+    case K::Zamknout: return OnZamknout();
+    case K::PovolitVse: return OnPovolitVse();
+    case K::Zrusit: return OnZrusit();
+    case K::Konec: return OnKonec();
+    case K::OdhlasitAdmina: return OnOdhlasitAdmina();
+    case K::UlozitDefault: return OnUlozitDefault();
+    case K::OrderLink: return OnOrderLink();
+    case K::AdminhesloChanged: return OnAdminhesloChanged(e.text);
+    case K::ProvozChanged: return OnProvozChanged(e.text);
+    case K::ServercestaChanged: return OnServercestaChanged(e.text);
+    case K::ServercestaExit: return OnServercestaExit();
+    case K::PozadiFileChanged: return OnPozadiFileChanged(e.text);
+    case K::PozadiFilePicked: return OnPozadiFilePicked(e.text);
+    // Where the pointer is: its host feeds the pointer port before Timer2 from it.
+    case K::Pointer: return;
+  }
+}
+
 void LockScreen::OnKodChanged(std::string text) {
   view_.kod.text = std::move(text);
 }
 
 void LockScreen::OnKodEnter() {
   if (ended_ || !view_.kod.enabled) return;
-  CodeCheck();
+  CheckEntry();
 }
 
 void LockScreen::OnPrihlasitClick() {
   if (ended_ || !view_.prihlasitBut.enabled) return;
-  CodeCheck();
+  CheckEntry();
 }
 
 void LockScreen::OnOdhlasitUseraClick() {

@@ -1,7 +1,9 @@
-// The lock screen of SentavoClient as a portable model: the client state, the code check, the two
-// timers, the lock and rights actions, start-up and settings. The Win32 LockWindow forwards each
-// user event and timer tick to one On... method, then mirrors view() and carries out
-// TakeRequests() (client/lock_screen_model.h). Nothing here blocks or shows anything itself.
+// The lock screen of SentavoClient as a portable model. It routes: the lock and rights actions,
+// start-up and settings, and the view, are its own; the code check and its throttle, the period's
+// clock, the station's reports and the usage log are parts with their own state (code_check.h,
+// period_clock.h, station_reporter.h, usage_logger.h). The Win32 LockWindow forwards each event
+// (lock_events.h) and timer tick, then mirrors view() and carries out TakeRequests()
+// (lock_screen_model.h). Nothing here blocks or shows anything itself.
 #pragma once
 
 #include <cstddef>
@@ -10,12 +12,15 @@
 #include <optional>
 #include <string>
 
+#include "client/code_check.h"
 #include "client/guess_throttle.h"
 #include "client/lock_screen_model.h"
 #include "client/lock_screen_view.h"
 #include "client/master_password.h"
+#include "client/period_clock.h"
 #include "client/ports.h"
-#include "client/warnings.h"
+#include "client/station_reporter.h"
+#include "client/usage_logger.h"
 #include "formats/clock.h"
 #include "formats/code_record.h"
 #include "formats/file_access.h"
@@ -56,24 +61,11 @@ inline constexpr std::string_view kPolicyValues[] = {
 inline constexpr std::string_view kAdminCodePath = "*ADMIN*";
 inline constexpr std::string_view kConfigFileName = "Sentavo.cfg";
 inline constexpr std::string_view kLogoFileName = "SentavoBig.png";
-// Beside Sentavo.cfg while a guest's period runs: the code file's path, so that a start after a
-// crash, a kill or a power cut can hand the code back.
-inline constexpr std::string_view kRunFileName = "Sentavo.run";
-// Beside Sentavo.cfg: usage-log lines that the shared folder could not take yet.
-inline constexpr std::string_view kLogQueueFileName = "Sentavo.logq";
-inline constexpr std::size_t kMaxLogQueueSize = 1 << 20;
-inline constexpr std::size_t kMaxRunFileSize = 4096;
-// A live client rewrites a claimed code's lastUse every second; a claim left untouched longer than
-// this was left by a client that is gone.
-inline constexpr int kStaleClaimSeconds = 5 * 60;
 
 // The pointer is kept inside the code-entry box of the full-screen window while locked: fixed
 // screen pixels, both ends included.
 inline constexpr int kPointerMinX = 60, kPointerMaxX = 444, kPointerMinY = 163, kPointerMaxY = 364;
 inline constexpr ScreenPoint kPointerHome{100, 200};
-
-// The code as its file is named in the shared folder: "4712" for "...\kody\4712.dat".
-std::string CodeNameOfFile(const std::string& path);
 
 class LockScreen final : public LockScreenModel {
  public:
@@ -83,36 +75,39 @@ class LockScreen final : public LockScreenModel {
 
   // LockScreenModel.
   void Start() override;
-  void OnFirstShow() override;
   void OnTimer1() override;
   void OnTimer2() override;
-  void OnKodChanged(std::string text) override;
-  void OnKodEnter() override;
-  void OnPrihlasitClick() override;
-  void OnOdhlasitUseraClick() override;
-  void OnSkrytClick() override;
-  void OnHotKey() override;
-  void OnZobrazitSentavo() override;
-  void OnCheckBoxChanged(std::size_t index, bool checked) override;
-  void OnZamknout() override;
-  void OnPovolitVse() override;
-  void OnZrusit() override;
-  void OnKonec() override;
-  void OnOdhlasitAdmina() override;
-  void OnUlozitDefault() override;
-  void OnOrderLink() override;
-  void OnAdminhesloChanged(std::string text) override;
-  void OnProvozChanged(std::string text) override;
-  void OnServercestaChanged(std::string text) override;
-  void OnServercestaExit() override;
-  void OnPozadiFileChanged(std::string text) override;
-  void OnPozadiFilePicked(std::string path) override;
+  void Handle(const LockEvent& event) override;
+
+  // The events, one handler each.
+  void OnFirstShow();
+  void OnKodChanged(std::string text);
+  void OnKodEnter();
+  void OnPrihlasitClick();
+  void OnOdhlasitUseraClick();
+  void OnSkrytClick();
+  void OnHotKey();
+  void OnZobrazitSentavo();
+  void OnCheckBoxChanged(std::size_t index, bool checked);
+  void OnZamknout();
+  void OnPovolitVse();
+  void OnZrusit();
+  void OnKonec();
+  void OnOdhlasitAdmina();
+  void OnUlozitDefault();
+  void OnOrderLink();
+  void OnAdminhesloChanged(std::string text);
+  void OnProvozChanged(std::string text);
+  void OnServercestaChanged(std::string text);
+  void OnServercestaExit();
+  void OnPozadiFileChanged(std::string text);
+  void OnPozadiFilePicked(std::string path);
   const LockScreenView& view() const override { return view_; }
   ui::Requests TakeRequests() override;
   bool ended() const override { return ended_; }
 
   // The client state.
-  std::int32_t countdown() const { return countdown_; }
+  std::int32_t countdown() const { return period_.countdown(); }
   bool adminLoggedIn() const { return adminLoggedIn_; }
   const std::string& codePath() const { return codePath_; }
   const TCodeRecord& record() const { return record_; }
@@ -131,55 +126,34 @@ class LockScreen final : public LockScreenModel {
   void AdminLogOff();
   void End();
 
-  // The code check.
-  void CodeCheck();
+  // The logins.
+  void CheckEntry();
   void AdminLogin();
   void GuestLogin(const std::string& code);
   void Refuse(std::string_view message, bool clearCodePath = true);
-  bool ClaimedElsewhere(const DateTime& now) const;
-  bool NamedAsTyped(const std::string& path, const std::string& code) const;
   void CountRefusal();
   void ClosePausedEntry(std::uint64_t pauseMs);
   void EndPauseWhenDue();
-  bool DailyRule(const DateTime& now);
   void ShowCodeDetails();
 
-  // The timers.
-  void StartCountdown(std::int32_t seconds);
-  std::int32_t ElapsedSeconds();
-  // The close of the code's validity window, fixed on the monotonic clock when the period begins
-  // (or the operator saves the code again): a later change of the time zone or the clock moves it
-  // neither way.
-  void FixValidityClose(const DateTime& now);
-  bool ValidityOpen() const;
-  // A change of the time zone or of the system clock during a guest's period is recorded.
-  void WatchClock(const DateTime& now);
+  // The timers (lock_screen_tick.cpp).
+  void Tick(const DateTime& now);
   void WritePolicies();
   bool CountdownStep(const DateTime& now);  // true when the validity window ended the period
   void Expiry();
-
-  // The station's report and the operator's commands (client/station_report.cpp).
-  void Tick(const DateTime& now);
+  // The station's report and the operator's commands, the guest's warnings.
   bool Reporting() const;
   bool GuestPeriodRunning() const;
-  std::int64_t SecondsLeftInPeriod() const;
   void Warn();
   void TakeCommand();
   std::string CarryOut(const StationCommand& command);
   void ReportStation();
-  LocalTime Now() const;
-  // The usage log (client/usage_log.cpp): the line of a period that ends, and the lines kept
-  // beside Sentavo.cfg while the shared folder could not take them.
-  void LogPeriod(const UsageLine& line);
-  void LogStrandedPeriod(const std::string& runFile, const std::string& codePath,
-                         const TCodeRecord& record);
 
   // Settings.
   void ReadConfiguration();
   void ReleaseStrandedCode();
-  // Sentavo.run names the code of the running period, from its claim to its end.
+  // A guest's period begins (Sentavo.run names its code from now until its end).
   void NotePeriodRunning();
-  void NotePeriodEnded();
   std::string InExeDir(std::string_view name) const;
 
   // The record copy goes back only to the file of the code it was read from, and only while that
@@ -203,39 +177,16 @@ class LockScreen final : public LockScreenModel {
   bool ended_ = false;
   // Whether view_.adminheslo is text typed on the settings tab rather than Sentavo.cfg's field.
   bool adminhesloTyped_ = false;
-
-  std::int32_t countdown_ = -1;
-  // The period's time runs on the monotonic clock: the moment of its last tick, and the part of a
-  // second that tick left over.
-  std::uint64_t lastTickMs_ = 0;
-  std::uint64_t carryMs_ = 0;
   bool adminLoggedIn_ = false;
+  bool paused_ = false;  // the entry is closed after too many refusals
   std::string codePath_;
   TCodeRecord record_;
-  bool runFileWritten_ = false;
-  GuessThrottle ownThrottle_;
-  GuessThrottle& throttle_;
-  bool paused_ = false;  // the entry is closed after too many refusals
-  std::optional<std::string> masterKey_;
-  std::optional<std::uint64_t> validityClosesMs_;
-  struct ClockReading {
-    int utcOffsetMinutes = 0;
-    double wallAheadOfMonotonic = 0;  // seconds
-  };
-  std::optional<ClockReading> clockSeen_;
   std::string exeDir_;
 
-  WarningSchedule warnings_;
-  std::optional<StationState> reportedState_;
-  LocalTime stateSince_;
-  std::optional<std::uint64_t> lastReportMs_;  // none: the next tick reports
-  std::optional<CommandOutcome> lastCommand_;
-
-  // The running guest's period as the usage log records it.
-  DateTime periodStart_;
-  std::int64_t usedSeconds_ = 0;
-  PeriodEnding ending_ = PeriodEnding::LogOff;  // how the period that ends next ends
-  std::optional<UsageLine> endedPeriod_;        // its line, written once the lock is in force
+  CodeCheck check_;
+  PeriodClock period_;
+  StationReporter reporter_;
+  UsageLogger logger_;
 };
 
 }  // namespace sentavo::client

@@ -2,6 +2,7 @@
 // every event and then carries out the model's requests (ui/requests.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -81,6 +82,63 @@ struct LockScreenView {
 
   bool operator==(const LockScreenView&) const = default;
 };
+
+// Every field of the view, once, in the order it travels on the guard's pipe: the encoder, the
+// decoder and the tests walk this list, and a field of the struct left out of it does not compile
+// (below). `View` is LockScreenView, const or not; `visit` takes each field by reference.
+template <class View, class Visit>
+constexpr void ForEachField(View& v, Visit&& visit) {
+  visit(v.stayOnTop);
+  visit(v.borderSizeable);
+  visit(v.odpocetLED);
+  visit(v.hodinky);
+  visit(v.tit);
+  visit(v.trialMode);
+  visit(v.tabSheet2Visible);
+  visit(v.activePage);
+  visit(v.zamcenoVisible);
+  visit(v.infoLabel);
+  visit(v.kod);
+  visit(v.odhlasitUseraBut);
+  visit(v.prihlasitBut);
+  visit(v.skrytBut);
+  visit(v.datod);
+  visit(v.datdo);
+  visit(v.smidelit);
+  visit(v.backgroundPicture);
+  visit(v.logoFile);
+  visit(v.adminheslo);
+  visit(v.servercesta);
+  visit(v.provoz);
+  visit(v.pozadiFile);
+  visit(v.uid);
+  visit(v.switches);
+  visit(v.trayHint);
+}
+
+namespace detail {
+// Converts to any field's type, so that `T{AnyField{}, …}` tells how many fields T has.
+struct AnyField {
+  template <class T>
+  operator T() const;
+};
+template <class T, class... A>
+constexpr std::size_t FieldCount() {
+  if constexpr (requires { T{A{}..., AnyField{}}; }) {
+    return FieldCount<T, A..., AnyField>();
+  } else {
+    return sizeof...(A);
+  }
+}
+constexpr std::size_t ListedFields() {
+  std::size_t n = 0;
+  LockScreenView v;
+  ForEachField(v, [&n](auto&) { ++n; });
+  return n;
+}
+}  // namespace detail
+static_assert(detail::FieldCount<LockScreenView>() == detail::ListedFields(),
+              "a field of LockScreenView is missing from ForEachField");
 
 // The page the window makes active after a change: the settings page only while its tab is
 // shown; none leaves the page control as it is.

@@ -78,11 +78,11 @@ void MousePort::ExecuteEx(ScreenPoint target, int steps, int delayMs) {
   positionner_.ExecuteEx({target.x, target.y}, steps, static_cast<std::uint32_t>(delayMs));
 }
 
-LockWindow::LockWindow(HWND application, ModelFactory factory)
+LockWindow::LockWindow(HWND application, const LockWindowServices& services, ModelFactory factory)
     : ui::Form(nullptr, "Form1"),
       application_(application),
       factory_(std::move(factory)),
-      formats_(MakeSystemFormats()) {}
+      services_(services) {}
 
 bool LockWindow::Create() {
   ui::FormSpec desc;
@@ -109,23 +109,21 @@ bool LockWindow::Create() {
 
   sysLockPort_ = std::make_unique<SysLockPort>(*sysLock_);
   mousePort_ = std::make_unique<MousePort>(*positionner_);
-  const LockScreenServices services{clock_,        *formats_,   files_,       ProcessRegistry(),
-                                    *sysLockPort_, *mousePort_, environment_, identity_,
-                                    &station_,     &masterKey_};
+  const LockWindowServices& p = services_;
+  const LockScreenServices services{p.clock,       p.formats,   p.files,       p.policies,
+                                    *sysLockPort_, *mousePort_, p.environment, p.identity,
+                                    p.station,     p.masterKey};
   model_ = factory_ ? factory_(services) : std::make_unique<LockScreen>(services);
   binder_.Attach(*model_);
   dispatcher_.AddMirror([this] { Mirror(); }, [this] { MirrorOutside(); });
   dispatcher_.SetRequestSource([this] { return model_->TakeRequests(); });
   // After the model has ended the program it takes no further events.
   dispatcher_.SetAccepting([this] { return !model_->ended(); });
-  WireEvents();
-
   timer1_ = std::make_unique<ui::Timer>(this, "Timer1");
   timer1_->SetInterval(1000);
-  binder_.BindEvent(timer1_->OnTimer, &LockScreenModel::OnTimer1);
   timer2_ = std::make_unique<ui::Timer>(this, "Timer2");
   timer2_->SetInterval(1);  // the system makes this its shortest interval
-  binder_.BindEvent(timer2_->OnTimer, &LockScreenModel::OnTimer2);
+  WireEvents();
 
   binder_.Run(&LockScreenModel::Start);
   return true;
@@ -137,12 +135,11 @@ void LockWindow::CreateComponents() {
   hotKey_ = std::make_unique<lockengine::TGlobalHotKey>(this, "GlobalHotKey1",
                                                         lockengine::MakeWin32HotKeyBackend());
   hotKey_->SetKey(kHotKey);
-  binder_.BindEvent(hotKey_->OnHotKey, &LockScreenModel::OnHotKey);
 
   popupMenu_ = std::make_unique<TrayMenu>(this, "PopupMenu1", [this] { return hwnd(); });
   popupMenu_->Menu().Add(
-      std::string(texts::kZobrazitSentavo),
-      [this] { binder_.Run(&LockScreenModel::OnZobrazitSentavo); }, "ZobrazitSentavo1");
+      std::string(texts::kZobrazitSentavo), [this] { Raise(LockEventKind::ZobrazitSentavo); },
+      "ZobrazitSentavo1");
 
   tray_ = std::make_unique<lockengine::TBUTrayIcon>(this, "BUTrayIcon1",
                                                     lockengine::MakeWin32TrayBackend(this));
@@ -277,35 +274,53 @@ void LockWindow::CreateSettingsPage() {
   pozadi2_.SendToBack();
 }
 
+// Every event of the window, in one place: each control raises one event of the model
+// (client/lock_events.h), the timers and the guard's wake-up call the model's host methods.
 void LockWindow::WireEvents() {
-  using M = LockScreenModel;
-  binder_.Bind(kod_, &M::OnKodChanged);
-  binder_.BindEnter(kod_, &M::OnKodEnter);
-  binder_.Bind(prihlasitBut_, &M::OnPrihlasitClick);
-  binder_.Bind(odhlasitUseraBut_, &M::OnOdhlasitUseraClick);
-  binder_.Bind(skrytBut_, &M::OnSkrytClick);
+  using K = LockEventKind;
+  binder_.BindEvent(timer1_->OnTimer, &LockScreenModel::OnTimer1);
+  binder_.BindEvent(timer2_->OnTimer, &LockScreenModel::OnTimer2);
+  hotKey_->OnHotKey = [this](auto&&...) { Raise(K::HotKey); };
+  Bind(kod_, K::KodChanged);
+  kod_.OnEnterKey = [this] { Raise(K::KodEnter); };
+  Bind(prihlasitBut_, K::PrihlasitClick);
+  Bind(odhlasitUseraBut_, K::OdhlasitUseraClick);
+  Bind(skrytBut_, K::SkrytClick);
   for (std::size_t i = 0; i < kSwitchCount; ++i) {
-    binder_.Bind(switches_[i], &M::OnCheckBoxChanged, i);
+    binder_.BindValue(switches_[i].OnClick, &LockScreenModel::Handle, [this, i] {
+      LockEvent e = MakeEvent(K::CheckBoxChanged);
+      e.index = static_cast<std::uint32_t>(i);
+      e.checked = switches_[i].Checked();
+      return e;
+    });
   }
-  binder_.Bind(zamknoutBut_, &M::OnZamknout);
-  binder_.Bind(povolitVseBut_, &M::OnPovolitVse);
-  binder_.Bind(zrusitBut_, &M::OnZrusit);
-  binder_.Bind(konecBut_, &M::OnKonec);
-  binder_.Bind(odhlasitAdmina_, &M::OnOdhlasitAdmina);
-  binder_.Bind(ulozitDefaultBut_, &M::OnUlozitDefault);
+  Bind(zamknoutBut_, K::Zamknout);
+  Bind(povolitVseBut_, K::PovolitVse);
+  Bind(zrusitBut_, K::Zrusit);
+  Bind(konecBut_, K::Konec);
+  Bind(odhlasitAdmina_, K::OdhlasitAdmina);
+  Bind(ulozitDefaultBut_, K::UlozitDefault);
   // The model opens the page itself (OpenUrlRequest) and then ends the program.
   orderLink_.SetOpener([](const std::string&) { return true; });
-  binder_.Bind(orderLink_, &M::OnOrderLink);
-  binder_.Bind(adminheslo_, &M::OnAdminhesloChanged);
-  binder_.Bind(provoz_, &M::OnProvozChanged);
-  binder_.BindValue(servercesta_.EditField().OnChange, &M::OnServercestaChanged,
-                    [this] { return servercesta_.Directory(); });
-  binder_.BindEvent(servercesta_.OnExit, &M::OnServercestaExit);
-  binder_.BindValue(pozadiFile_.EditField().OnChange, &M::OnPozadiFileChanged,
-                    [this] { return pozadiFile_.FileName(); });
+  Bind(orderLink_, K::OrderLink);
+  Bind(adminheslo_, K::AdminhesloChanged);
+  Bind(provoz_, K::ProvozChanged);
+  Bind(servercesta_.EditField(), K::ServercestaChanged);
+  servercesta_.OnExit = [this](auto&&...) { Raise(K::ServercestaExit); };
+  Bind(pozadiFile_.EditField(), K::PozadiFileChanged);
   pozadiFile_.OnOpened = [this](ui::Component&, const std::string& value) {
-    binder_.Run(&M::OnPozadiFilePicked, value);
+    Raise(K::PozadiFilePicked, value);
   };
+}
+
+void LockWindow::Raise(LockEventKind kind, std::string text) {
+  binder_.Run(&LockScreenModel::Handle, MakeEvent(kind, std::move(text)));
+}
+
+// Text typed into an edit; the mirror's own changes are not passed on.
+void LockWindow::Bind(ui::Edit& edit, LockEventKind kind) {
+  binder_.BindValue(edit.OnChange, &LockScreenModel::Handle,
+                    [&edit, kind] { return MakeEvent(kind, edit.Text()); });
 }
 
 void LockWindow::Layout() {
@@ -490,7 +505,7 @@ void LockWindow::ShowLocked() {
   UpdateWindow(hwnd());
   if (!firstShown_) {
     firstShown_ = true;
-    binder_.Run(&LockScreenModel::OnFirstShow);
+    Raise(LockEventKind::FirstShow);
   }
 }
 

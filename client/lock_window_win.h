@@ -72,8 +72,21 @@ class MousePort final : public PointerPort {
   lockengine::TBUMousePositionner& positionner_;
 };
 
-// Makes the window's model from the window's own services: the lock screen itself, or a proxy
-// of one that runs elsewhere.
+// What the program hands the window for its model; the window adds its own components (the
+// system-lock component, the mouse positioner).
+struct LockWindowServices {
+  const Clock& clock;
+  const DateTimeFormats& formats;
+  FileAccess& files;
+  Registry& policies;
+  ClientEnvironment& environment;
+  MachineIdentity& identity;
+  const StationInfo* station = nullptr;
+  MasterKeyStore* masterKey = nullptr;
+};
+
+// Makes the window's model from its services: the lock screen itself, or a proxy of one that runs
+// elsewhere.
 using ModelFactory = std::function<std::unique_ptr<LockScreenModel>(const LockScreenServices&)>;
 
 class LockWindow final : public ui::Form, public lockengine::FormWindow, private ui::RequestHost {
@@ -82,9 +95,9 @@ class LockWindow final : public ui::Form, public lockengine::FormWindow, private
   // instead of at its next turn.
   static constexpr UINT kWakeMessage = WM_APP + 71;
 
-  // `application` is the hidden application window that carries the taskbar button; without a
-  // factory the model is the lock screen itself.
-  explicit LockWindow(HWND application, ModelFactory factory = {});
+  // `application` is the hidden application window that carries the taskbar button; `services`
+  // must outlive the window. Without a factory the model is the lock screen itself.
+  LockWindow(HWND application, const LockWindowServices& services, ModelFactory factory = {});
 
   // Creates the window and its components and runs the start-up sequence; the window stays hidden.
   bool Create();
@@ -106,6 +119,14 @@ class LockWindow final : public ui::Form, public lockengine::FormWindow, private
   void CreateLoginPage();
   void CreateSettingsPage();
   void WireEvents();
+  // Raises one event of the model.
+  void Raise(LockEventKind kind, std::string text = {});
+  // A control that raises `kind`: a press of a button or a link, or text typed into an edit.
+  template <class Clickable>
+  void Bind(Clickable& control, LockEventKind kind) {
+    control.OnClick = [this, kind](auto&&...) { Raise(kind); };
+  }
+  void Bind(ui::Edit& edit, LockEventKind kind);
   void Layout();
   void Mirror();
   void MirrorOutside();
@@ -128,18 +149,10 @@ class LockWindow final : public ui::Form, public lockengine::FormWindow, private
   std::optional<std::string> shownTrayHint_;
   MonitorCovers covers_;  // the other monitors, while locked
 
-  // Services of the model.
-  SystemClock clock_;
-  std::unique_ptr<DateTimeFormats> formats_;
-  LocalFiles files_;
+  // Services of the model: the program's, and the window's own ports onto its components.
+  LockWindowServices services_;
   std::unique_ptr<SysLockPort> sysLockPort_;
   std::unique_ptr<MousePort> mousePort_;
-  Win32Environment environment_;
-  Win32MachineIdentity identity_;
-  StationInfo station_ = ThisStation(/*guarded=*/false);
-  // Beside Sentavo.cfg, where the guest can read it: a standalone PC is not safe against a guest.
-  FileMasterKeyStore masterKey_{
-      files_, WithTrailingBackslash(environment_.ExeDirectory()) + std::string(kMasterKeyFileName)};
   Notices notices_;
   std::unique_ptr<LockScreenModel> model_;
 

@@ -10,6 +10,11 @@
 
 #include "client/lock_screen_texts.h"
 #include "client/lock_window_win.h"
+#include "client/services_win.h"
+#include "formats/clock.h"
+#include "formats/config_record.h"
+#include "formats/file_access.h"
+#include "formats/registry_win.h"
 #include "guard/pipe_link_win.h"
 #include "guard/remote_lock_screen.h"
 #include "ui/application_window_win.h"
@@ -45,7 +50,21 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
       return std::make_unique<guard::RemoteLockScreen>(*link, s.sysLock, s.pointer);
     };
   }
-  client::LockWindow window(application.hwnd(), std::move(factory));
+  // The model's outside world on this PC, which the window's model uses when it runs here.
+  const sentavo::SystemClock clock;
+  const std::unique_ptr<sentavo::DateTimeFormats> formats = sentavo::MakeSystemFormats();
+  sentavo::LocalFiles files;
+  client::Win32Environment environment;
+  client::Win32MachineIdentity identity;
+  const client::StationInfo station = client::ThisStation(/*guarded=*/false);
+  // Beside Sentavo.cfg, where the guest can read it: a standalone PC is not safe against a guest.
+  client::FileMasterKeyStore masterKey(files,
+                                       sentavo::WithTrailingBackslash(environment.ExeDirectory()) +
+                                           std::string(client::kMasterKeyFileName));
+  const client::LockWindowServices services{
+      clock,       *formats, files,    sentavo::ProcessRegistry(),
+      environment, identity, &station, &masterKey};
+  client::LockWindow window(application.hwnd(), services, std::move(factory));
   if (!window.Create()) return 1;
   if (link) link->Wake(window.hwnd(), client::LockWindow::kWakeMessage);
   window.ShowLocked();

@@ -157,7 +157,7 @@ bool GuardSession::OnFrame(std::span<const std::uint8_t> body) {
     pointer_->Report(event.point);
     model_->OnTimer2();
   } else {
-    client::Deliver(*model_, event);
+    model_->Handle(event);
   }
   Flush();
   return true;

@@ -171,67 +171,54 @@ void Get(Reader& r, LabelView& l) {
   l.transparent = r.Bool();
 }
 
+void Put(Writer& w, bool b) {
+  w.Bool(b);
+}
+void Get(Reader& r, bool& b) {
+  b = r.Bool();
+}
+void Put(Writer& w, const std::string& s) {
+  w.Text(s);
+}
+void Get(Reader& r, std::string& s) {
+  s = r.Text();
+}
+void Put(Writer& w, client::Page p) {
+  w.U8(static_cast<std::uint8_t>(p));
+}
+void Get(Reader& r, client::Page& p) {
+  p = static_cast<client::Page>(r.Enum(0, 1));
+}
+void Put(Writer& w, const client::EditView& e) {
+  w.Text(e.text);
+  w.Bool(e.enabled);
+}
+void Get(Reader& r, client::EditView& e) {
+  e.text = r.Text();
+  e.enabled = r.Bool();
+}
+void Put(Writer& w, const client::ButtonView& b) {
+  w.Bool(b.enabled);
+  w.Bool(b.visible);
+}
+void Get(Reader& r, client::ButtonView& b) {
+  b.enabled = r.Bool();
+  b.visible = r.Bool();
+}
+void Put(Writer& w, const SwitchSet& switches) {
+  for (const bool s : switches) w.Bool(s);
+}
+void Get(Reader& r, SwitchSet& switches) {
+  for (bool& s : switches) s = r.Bool();
+}
+
 void PutView(Writer& w, const LockScreenView& v) {
-  w.Bool(v.stayOnTop);
-  w.Bool(v.borderSizeable);
-  w.Text(v.odpocetLED);
-  w.Text(v.hodinky);
-  w.Text(v.tit);
-  w.Bool(v.trialMode);
-  w.Bool(v.tabSheet2Visible);
-  w.U8(static_cast<std::uint8_t>(v.activePage));
-  w.Bool(v.zamcenoVisible);
-  Put(w, v.infoLabel);
-  w.Text(v.kod.text);
-  w.Bool(v.kod.enabled);
-  for (const client::ButtonView* b : {&v.odhlasitUseraBut, &v.prihlasitBut, &v.skrytBut}) {
-    w.Bool(b->enabled);
-    w.Bool(b->visible);
-  }
-  Put(w, v.datod);
-  Put(w, v.datdo);
-  Put(w, v.smidelit);
-  w.Text(v.backgroundPicture);
-  w.Text(v.logoFile);
-  w.Text(v.adminheslo);
-  w.Text(v.servercesta);
-  w.Text(v.provoz);
-  w.Text(v.pozadiFile);
-  w.Text(v.uid);
-  for (const bool s : v.switches) w.Bool(s);
-  w.Text(v.trayHint);
+  client::ForEachField(v, [&w](const auto& field) { Put(w, field); });
 }
 
 LockScreenView GetView(Reader& r) {
   LockScreenView v;
-  v.stayOnTop = r.Bool();
-  v.borderSizeable = r.Bool();
-  v.odpocetLED = r.Text();
-  v.hodinky = r.Text();
-  v.tit = r.Text();
-  v.trialMode = r.Bool();
-  v.tabSheet2Visible = r.Bool();
-  v.activePage = static_cast<client::Page>(r.Enum(0, 1));
-  v.zamcenoVisible = r.Bool();
-  Get(r, v.infoLabel);
-  v.kod.text = r.Text();
-  v.kod.enabled = r.Bool();
-  for (client::ButtonView* b : {&v.odhlasitUseraBut, &v.prihlasitBut, &v.skrytBut}) {
-    b->enabled = r.Bool();
-    b->visible = r.Bool();
-  }
-  Get(r, v.datod);
-  Get(r, v.datdo);
-  Get(r, v.smidelit);
-  v.backgroundPicture = r.Text();
-  v.logoFile = r.Text();
-  v.adminheslo = r.Text();
-  v.servercesta = r.Text();
-  v.provoz = r.Text();
-  v.pozadiFile = r.Text();
-  v.uid = r.Text();
-  for (bool& s : v.switches) s = r.Bool();
-  v.trayHint = r.Text();
+  client::ForEachField(v, [&r](auto& field) { Get(r, field); });
   return v;
 }
 
@@ -310,14 +297,17 @@ std::vector<std::uint8_t> EncodeFrame(const ToGuard& message) {
   if (const auto* e = std::get_if<LockEvent>(&message)) {
     Writer w(Type::Event);
     w.U8(static_cast<std::uint8_t>(e->kind));
-    if (client::CarriesText(e->kind)) w.Text(e->text);
-    if (e->kind == LockEventKind::CheckBoxChanged) {
-      w.U8(static_cast<std::uint8_t>(e->index));
-      w.Bool(e->checked);
-    }
-    if (e->kind == LockEventKind::Pointer) {
-      w.I32(e->point.x);
-      w.I32(e->point.y);
+    switch (client::InfoOf(e->kind).payload) {
+      case client::Payload::None: break;
+      case client::Payload::Text: w.Text(e->text); break;
+      case client::Payload::CheckBox:
+        w.U8(static_cast<std::uint8_t>(e->index));
+        w.Bool(e->checked);
+        break;
+      case client::Payload::Point:
+        w.I32(e->point.x);
+        w.I32(e->point.y);
+        break;
     }
     return std::move(w).Frame();
   }
@@ -380,14 +370,17 @@ std::optional<ToGuard> DecodeToGuard(std::span<const std::uint8_t> body) {
   } else if (type == Type::Event) {
     LockEvent e;
     e.kind = static_cast<LockEventKind>(r.Enum(1, client::kLastLockEventKind));
-    if (client::CarriesText(e.kind)) e.text = r.Text();
-    if (e.kind == LockEventKind::CheckBoxChanged) {
-      e.index = r.Enum(0, kSwitchCount - 1);
-      e.checked = r.Bool();
-    }
-    if (e.kind == LockEventKind::Pointer) {
-      e.point.x = r.I32();
-      e.point.y = r.I32();
+    switch (client::InfoOf(e.kind).payload) {
+      case client::Payload::None: break;
+      case client::Payload::Text: e.text = r.Text(); break;
+      case client::Payload::CheckBox:
+        e.index = r.Enum(0, kSwitchCount - 1);
+        e.checked = r.Bool();
+        break;
+      case client::Payload::Point:
+        e.point.x = r.I32();
+        e.point.y = r.I32();
+        break;
     }
     out = std::move(e);
   } else {

@@ -24,18 +24,6 @@ void RemoteLockScreen::OnTimer2() {
   Post(e);
 }
 
-void RemoteLockScreen::OnCheckBoxChanged(std::size_t index, bool checked) {
-  if (index >= kSwitchCount) return;
-  client::LockEvent e = client::MakeEvent(client::LockEventKind::CheckBoxChanged);
-  e.index = static_cast<std::uint32_t>(index);
-  e.checked = checked;
-  Post(e);
-}
-
-void RemoteLockScreen::Post(client::LockEventKind kind, std::string text) {
-  Post(client::MakeEvent(kind, std::move(text)));
-}
-
 void RemoteLockScreen::Post(const client::LockEvent& event) {
   if (ended_) return;
   link_.Send(EncodeFrame(ToGuard{event}));

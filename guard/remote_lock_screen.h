@@ -37,42 +37,10 @@ class RemoteLockScreen final : public client::LockScreenModel {
   RemoteLockScreen(GuardLink& link, client::SystemLockPort& lock, client::PointerPort& pointer);
 
   void Start() override;
-  void OnFirstShow() override { Post(client::LockEventKind::FirstShow); }
   void OnTimer1() override { TakeIn(); }
   void OnTimer2() override;
-  void OnKodChanged(std::string text) override {
-    Post(client::LockEventKind::KodChanged, std::move(text));
-  }
-  void OnKodEnter() override { Post(client::LockEventKind::KodEnter); }
-  void OnPrihlasitClick() override { Post(client::LockEventKind::PrihlasitClick); }
-  void OnOdhlasitUseraClick() override { Post(client::LockEventKind::OdhlasitUseraClick); }
-  void OnSkrytClick() override { Post(client::LockEventKind::SkrytClick); }
-  void OnHotKey() override { Post(client::LockEventKind::HotKey); }
-  void OnZobrazitSentavo() override { Post(client::LockEventKind::ZobrazitSentavo); }
-  void OnCheckBoxChanged(std::size_t index, bool checked) override;
-  void OnZamknout() override { Post(client::LockEventKind::Zamknout); }
-  void OnPovolitVse() override { Post(client::LockEventKind::PovolitVse); }
-  void OnZrusit() override { Post(client::LockEventKind::Zrusit); }
-  void OnKonec() override { Post(client::LockEventKind::Konec); }
-  void OnOdhlasitAdmina() override { Post(client::LockEventKind::OdhlasitAdmina); }
-  void OnUlozitDefault() override { Post(client::LockEventKind::UlozitDefault); }
-  void OnOrderLink() override { Post(client::LockEventKind::OrderLink); }
-  void OnAdminhesloChanged(std::string text) override {
-    Post(client::LockEventKind::AdminhesloChanged, std::move(text));
-  }
-  void OnProvozChanged(std::string text) override {
-    Post(client::LockEventKind::ProvozChanged, std::move(text));
-  }
-  void OnServercestaChanged(std::string text) override {
-    Post(client::LockEventKind::ServercestaChanged, std::move(text));
-  }
-  void OnServercestaExit() override { Post(client::LockEventKind::ServercestaExit); }
-  void OnPozadiFileChanged(std::string text) override {
-    Post(client::LockEventKind::PozadiFileChanged, std::move(text));
-  }
-  void OnPozadiFilePicked(std::string path) override {
-    Post(client::LockEventKind::PozadiFilePicked, std::move(path));
-  }
+  // Every event goes to the guard as it is.
+  void Handle(const client::LockEvent& event) override { Post(event); }
 
   const client::LockScreenView& view() const override { return view_; }
   ui::Requests TakeRequests() override;
@@ -80,7 +48,6 @@ class RemoteLockScreen final : public client::LockScreenModel {
 
  private:
   void Post(const client::LockEvent& event);
-  void Post(client::LockEventKind kind, std::string text = {});
   // Takes in every frame that has arrived; the first that makes no sense drops the connection.
   void TakeIn();
   void Apply(const ToClient& message);

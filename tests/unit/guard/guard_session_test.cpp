@@ -418,8 +418,8 @@ TEST_F(GuardSessionTest, TheWindowsProxyBehavesAsTheModelItself) {
   EXPECT_EQ(Log(lock.log.end() - kSwitchCount, lock.log.end()), AllSixteen(true));
   EXPECT_EQ(remote.view(), ViewForWindow(session.model().view()));
 
-  remote.OnKodChanged("4711");
-  remote.OnKodEnter();
+  remote.Handle(MakeEvent(LockEventKind::KodChanged, "4711"));
+  remote.Handle(MakeEvent(LockEventKind::KodEnter));
   remote.OnTimer2();
   EXPECT_EQ(remote.view().infoLabel.text, "Přihlášen uživatel.");
   EXPECT_FALSE(remote.view().stayOnTop);
@@ -442,10 +442,10 @@ TEST_F(GuardSessionTest, TheWindowsProxyBehavesAsTheModelItself) {
   EXPECT_EQ(remote.view(), ViewForWindow(session.model().view()));
 
   // "Konec" ends the program in the guard and in the window alike; nothing more is sent.
-  remote.OnOdhlasitUseraClick();
-  remote.OnKodChanged("heslo123");
-  remote.OnKodEnter();
-  remote.OnKonec();
+  remote.Handle(MakeEvent(LockEventKind::OdhlasitUseraClick));
+  remote.Handle(MakeEvent(LockEventKind::KodChanged, "heslo123"));
+  remote.Handle(MakeEvent(LockEventKind::KodEnter));
+  remote.Handle(MakeEvent(LockEventKind::Konec));
   remote.OnTimer2();
   EXPECT_TRUE(session.ended());
   EXPECT_TRUE(remote.ended());

@@ -54,7 +54,9 @@ std::vector<ToGuard> EveryToGuard() {
   std::vector<ToGuard> all{Hello{}, Pong{0}, Pong{0xFFFFFFFFu}};
   for (std::uint8_t k = 1; k <= client::kLastLockEventKind; ++k) {
     LockEvent e = MakeEvent(static_cast<LockEventKind>(k));
-    if (client::CarriesText(e.kind)) e.text = "Žluťoučký kůň " + std::to_string(k);
+    if (client::InfoOf(e.kind).payload == client::Payload::Text) {
+      e.text = "Žluťoučký kůň " + std::to_string(k);
+    }
     if (e.kind == LockEventKind::CheckBoxChanged) e.index = 15, e.checked = true;
     if (e.kind == LockEventKind::Pointer) e.point = {-5, 70000};
     all.push_back(e);
@@ -78,6 +80,38 @@ std::vector<ToClient> EveryToClient() {
           RestoreAllMessage{},
           MovePointerMessage{{100, 200}, 1, 1},
           Ping{7}};
+}
+
+// Changes one value to another of its type.
+struct Change {
+  void operator()(bool& b) const { b = !b; }
+  void operator()(std::string& s) const { s += "ž"; }
+  void operator()(client::Page& p) const {
+    p = p == client::Page::TabSheet1 ? client::Page::TabSheet2 : client::Page::TabSheet1;
+  }
+  void operator()(client::LabelView& l) const { l.colour ^= 0x123456; }
+  void operator()(client::EditView& e) const { e.enabled = !e.enabled; }
+  void operator()(client::ButtonView& b) const { b.visible = !b.visible; }
+  void operator()(SwitchSet& s) const { s[7] = !s[7]; }
+};
+
+// Each field of the view in turn, alone changed, arrives changed and no other with it: the
+// encoder and the decoder walk the one list of fields in the same order.
+TEST(Protocol, EachFieldOfTheViewTravelsAsItselfAlone) {
+  client::LockScreenView plain;
+  std::size_t fields = 0;
+  client::ForEachField(plain, [&fields](auto&) { ++fields; });
+  for (std::size_t k = 0; k < fields; ++k) {
+    client::LockScreenView changed;
+    std::size_t i = 0;
+    client::ForEachField(changed, [&](auto& field) {
+      if (i++ == k) Change{}(field);
+    });
+    ASSERT_NE(changed, plain) << "field " << k;
+    const auto back = DecodeToClient(Body(EncodeFrame(ToClient{ViewMessage{changed}})));
+    ASSERT_TRUE(back) << "field " << k;
+    EXPECT_EQ(std::get<ViewMessage>(*back).view, changed) << "field " << k;
+  }
 }
 
 TEST(Protocol, EveryMessageComesBackAsItWent) {

@@ -1,17 +1,20 @@
-// The two timers: Timer1 once a second (policies, clock, countdown, write-back, expiry, re-locking)
-// and Timer2 as often as the system allows (keeping the pointer on the code entry while locked).
+// The lock screen's rounds: Timer1 once a second (policies, clock, countdown, write-back, expiry,
+// re-locking, the guest's warnings, the operator's command and the station's report) and Timer2 as
+// often as the system allows (keeping the pointer on the code entry while locked).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "client/lock_screen.h"
+#include "formats/config_record.h"
 #include "formats/validity.h"
 
 namespace sentavo::client {
 namespace {
 
-// A tick may come a little late or early against the wall clock; more than this is a changed clock.
-constexpr double kClockJumpSeconds = 2.0;
+constexpr std::string_view kNotGuarded =
+    "refused: this station has no guard, and its guest can write the shared folder";
+constexpr std::string_view kNoGuestPeriod = "refused: no guest period runs";
 
 }  // namespace
 
@@ -25,7 +28,7 @@ void LockScreen::OnTimer1() {
   TakeCommand();
   if (ended_) return;
   view_.trayHint = GuestPeriodRunning()
-                       ? std::string(texts::kTrayTimeLeft) + CountdownText(countdown_)
+                       ? std::string(texts::kTrayTimeLeft) + CountdownText(period_.countdown())
                        : std::string(texts::kApplicationTitle);
   ReportStation();
 }
@@ -39,10 +42,12 @@ void LockScreen::Tick(const DateTime& now) {
   Request(ui::WindowAction::HideApplicationWindow);
   view_.hodinky = s_.formats.LongTime(now);
 
-  WatchClock(now);
-  if (countdown_ >= 1 && CountdownStep(now)) return;
+  if (s_.log) {
+    for (const std::string& line : period_.ClockChanges(now, GuestPeriodRunning())) s_.log(line);
+  }
+  if (period_.countdown() >= 1 && CountdownStep(now)) return;
 
-  if (countdown_ == -1) {
+  if (period_.countdown() == -1) {
     view_.odpocetLED = texts::kLocked;
     Request(ui::WindowAction::FocusEntry);
     view_.skrytBut.visible = false;
@@ -56,7 +61,7 @@ void LockScreen::Tick(const DateTime& now) {
     Request(ui::WindowAction::RestoreApplication);
     adminLoggedIn_ = false;
   }
-  if (countdown_ == 0) Expiry();
+  if (period_.countdown() == 0) Expiry();
   Request(ui::WindowAction::HideTrayApplication);
 }
 
@@ -74,46 +79,24 @@ void LockScreen::WritePolicies() {
   }
 }
 
-void LockScreen::StartCountdown(std::int32_t seconds) {
-  countdown_ = seconds;
-  lastTickMs_ = s_.clock.MonotonicMilliseconds();
-  carryMs_ = 0;
-}
-
-// The whole seconds that really passed since the period's last tick, the rest carried to the
-// next: a tick that comes late (a slow share, a stalled program) takes all the time it was late,
-// and a change of the wall clock takes nothing and gives nothing.
-std::int32_t LockScreen::ElapsedSeconds() {
-  const std::uint64_t now = s_.clock.MonotonicMilliseconds();
-  const std::uint64_t elapsed = (now > lastTickMs_ ? now - lastTickMs_ : 0) + carryMs_;
-  lastTickMs_ = now;
-  carryMs_ = elapsed % 1000;
-  const std::uint64_t seconds = elapsed / 1000;
-  return seconds > static_cast<std::uint64_t>(INT32_MAX) ? INT32_MAX
-                                                         : static_cast<std::int32_t>(seconds);
-}
-
 bool LockScreen::CountdownStep(const DateTime& now) {
-  const std::int32_t elapsed = ElapsedSeconds();
-  const std::int32_t before = countdown_;
-  countdown_ = elapsed >= countdown_ ? 0 : countdown_ - elapsed;
-  usedSeconds_ += before - countdown_;
+  logger_.Used(period_.Step());
   const bool fileThere = !adminLoggedIn_ && FollowCodeFile();
-  view_.odpocetLED = CountdownText(countdown_);
+  view_.odpocetLED = CountdownText(period_.countdown());
   view_.skrytBut.visible = true;
   view_.zamcenoVisible = false;
   if (adminLoggedIn_) return false;
 
   // The second that leaves the validity window is also the period's last: the code is written as
   // no longer in use, so that it is not turned away elsewhere as if this PC still held it.
-  const bool inside = ValidityOpen();
-  record_.secondsLeft = countdown_;
+  const bool inside = period_.ValidityOpen();
+  record_.secondsLeft = period_.countdown();
   record_.lastUse = ToOleDate(now);
   record_.loggedIn = inside;
   if (fileThere) WriteRecordBack();
   if (inside) return false;
 
-  ending_ = PeriodEnding::Validity;
+  logger_.EndsAs(PeriodEnding::Validity);
   LockAction();
   view_.infoLabel.text = texts::kCodeExpired;
   view_.kod.text.clear();
@@ -122,46 +105,6 @@ bool LockScreen::CountdownStep(const DateTime& now) {
   adminLoggedIn_ = false;
   LogOffAction();
   return true;
-}
-
-void LockScreen::FixValidityClose(const DateTime& now) {
-  validityClosesMs_.reset();
-  clockSeen_.reset();
-  const std::optional<std::int64_t> seconds = SecondsUntilValidityEnds(record_, now);
-  if (!seconds) return;
-  // From the start of the current second, as the wall clock counts the window.
-  const std::int64_t closes = static_cast<std::int64_t>(s_.clock.MonotonicMilliseconds()) -
-                              now.millisecond + *seconds * 1000;
-  validityClosesMs_ = static_cast<std::uint64_t>(std::max<std::int64_t>(closes, 0));
-}
-
-// A period with no readable window is never let in; one that somehow has none ends.
-bool LockScreen::ValidityOpen() const {
-  return validityClosesMs_ && s_.clock.MonotonicMilliseconds() < *validityClosesMs_;
-}
-
-void LockScreen::WatchClock(const DateTime& now) {
-  if (!GuestPeriodRunning()) {
-    clockSeen_.reset();
-    return;
-  }
-  const int offset = s_.clock.UtcOffsetMinutes();
-  const double ahead = ToOleDate(now) * 86'400.0 - offset * 60.0 -
-                       static_cast<double>(s_.clock.MonotonicMilliseconds()) / 1000.0;
-  const ClockReading seen{offset, ahead};
-  if (clockSeen_ && s_.log) {
-    if (seen.utcOffsetMinutes != clockSeen_->utcOffsetMinutes) {
-      s_.log("the time zone changed during a guest's period (UTC offset " +
-             std::to_string(clockSeen_->utcOffsetMinutes) + " min -> " +
-             std::to_string(seen.utcOffsetMinutes) + " min); the period's end did not move");
-    }
-    if (const double moved = seen.wallAheadOfMonotonic - clockSeen_->wallAheadOfMonotonic;
-        moved > kClockJumpSeconds || moved < -kClockJumpSeconds) {
-      s_.log("the system clock moved by " + std::to_string(std::llround(moved)) +
-             " s during a guest's period; the period's end did not move");
-    }
-  }
-  clockSeen_ = seen;
 }
 
 void LockScreen::Expiry() {
@@ -175,10 +118,10 @@ void LockScreen::Expiry() {
   }
   view_.zamcenoVisible = true;
   Request(ui::WindowAction::WindowStateNormalThenMaximised);
-  ending_ = PeriodEnding::Expiry;
+  logger_.EndsAs(PeriodEnding::Expiry);
   LockAction();
   Request(ui::WindowAction::RestoreApplication);
-  countdown_ = -1;
+  period_.Set(-1);
   view_.skrytBut.visible = false;
   view_.infoLabel.text = texts::kTimeUp;
   adminLoggedIn_ = false;
@@ -191,6 +134,68 @@ void LockScreen::OnTimer2() {
   if (p.x < kPointerMinX || p.x > kPointerMaxX || p.y < kPointerMinY || p.y > kPointerMaxY) {
     s_.pointer.ExecuteEx(kPointerHome, 1, 1);
   }
+}
+
+bool LockScreen::GuestPeriodRunning() const {
+  return !adminLoggedIn_ && period_.countdown() >= 0 && !codePath_.empty() &&
+         codePath_ != kAdminCodePath;
+}
+
+void LockScreen::Warn() {
+  if (!GuestPeriodRunning()) return;
+  if (const std::optional<Warning> due = period_.DueWarning()) {
+    Request(ui::NoticeRequest{std::string(WarningText(*due)), 15, /*countdown=*/true});
+  }
+}
+
+bool LockScreen::Reporting() const {
+  return reporter_.Reporting(view_.servercesta);
+}
+
+void LockScreen::TakeCommand() {
+  if (const std::optional<StationCommand> command = reporter_.TakeCommand(view_.servercesta)) {
+    reporter_.Answer(CarryOut(*command));
+  }
+}
+
+std::string LockScreen::CarryOut(const StationCommand& command) {
+  if (std::holds_alternative<LockCommand>(command)) {
+    // The period ends now, as if its guest (or administrator) had logged off.
+    if (adminLoggedIn_) {
+      AdminLogOff();
+    } else if (GuestPeriodRunning()) {
+      logger_.EndsAs(PeriodEnding::Operator);
+      LogOffAction();
+    }
+    return std::string(kResultOk);
+  }
+  if (const auto* message = std::get_if<MessageCommand>(&command)) {
+    Request(ui::NoticeRequest{message->text, 30, /*countdown=*/GuestPeriodRunning()});
+    return std::string(kResultOk);
+  }
+  const int minutes = std::get<AddTimeCommand>(command).minutes;
+  if (!reporter_.Guarded()) return std::string(kNotGuarded);
+  if (!GuestPeriodRunning()) return std::string(kNoGuestPeriod);
+  period_.Add(static_cast<std::int64_t>(minutes) * 60);
+  // The record follows at once, so that a crash now still leaves the guest the time given.
+  if (FollowCodeFile()) {
+    record_.secondsLeft = period_.countdown();
+    WriteRecordBack();
+  }
+  view_.odpocetLED = CountdownText(period_.countdown());
+  period_.ArmWarnings();
+  return std::string(kResultOk);
+}
+
+void LockScreen::ReportStation() {
+  StationReporter::State now;
+  now.state = adminLoggedIn_         ? StationState::Admin
+              : GuestPeriodRunning() ? StationState::Guest
+                                     : StationState::Locked;
+  if (now.state == StationState::Guest) now.code = CodeNameOfFile(codePath_);
+  if (now.state != StationState::Locked) now.secondsLeft = std::max(period_.countdown(), 0);
+  now.uid = view_.uid;
+  reporter_.Report(view_.servercesta, now);
 }
 
 }  // namespace sentavo::client

@@ -1,16 +1,13 @@
-// The usage log's station side: a line at the end of every guest's period, appended to the
-// station's file of the month in the shared folder with one write. A share that cannot take it
-// keeps the line in a queue beside Sentavo.cfg, written with the next period's line, so that no
-// line is lost.
+#include "client/usage_logger.h"
+
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
-#include "client/lock_screen.h"
 #include "formats/config_record.h"
 
 namespace sentavo::client {
-
 namespace {
 
 std::span<const std::uint8_t> Bytes(const std::string& s) {
@@ -39,29 +36,68 @@ std::optional<RunStart> ParseRunStart(const std::string& runFile) {
 
 }  // namespace
 
-void LockScreen::LogStrandedPeriod(const std::string& runFile, const std::string& codePath,
-                                   const TCodeRecord& record) {
-  if (!Reporting()) return;
+std::string CodeNameOfFile(const std::string& path) {
+  std::string name = path.substr(path.find_last_of('\\') + 1);
+  if (name.size() > 4) {
+    std::string tail = name.substr(name.size() - 4);
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    if (tail == ".dat") name.resize(name.size() - 4);
+  }
+  return name;
+}
+
+void UsageLogger::Began(const std::string& codePath, std::int32_t seconds) {
+  start_ = clock_.LocalNow();
+  start_.millisecond = 0;
+  usedSeconds_ = 0;
+  ending_ = PeriodEnding::LogOff;
+  const std::string run =
+      codePath + "\n" + FormatIso(start_) + " " + std::to_string(std::max(seconds, 0));
+  files_.Replace(RunFile(), Bytes(run));
+  running_ = true;
+}
+
+void UsageLogger::Ended(const std::string& pc, const std::string& codePath) {
+  if (!running_) return;
+  if (!pc.empty()) {
+    DateTime end = clock_.LocalNow();
+    end.millisecond = 0;
+    ended_ = UsageLine{pc, CodeNameOfFile(codePath), start_, end, usedSeconds_, ending_};
+  }
+  ending_ = PeriodEnding::LogOff;
+  files_.Remove(RunFile());
+  running_ = false;
+}
+
+void UsageLogger::WriteEnded(const std::string& share) {
+  if (const std::optional<UsageLine> line = std::exchange(ended_, std::nullopt)) {
+    Write(share, *line);
+  }
+}
+
+void UsageLogger::LogStranded(const std::string& share, const std::string& pc,
+                              const std::string& runFile, const std::string& codePath,
+                              const TCodeRecord& record) {
   // The period ended with its last write-back: the code file's lastUse, to the second.
-  DateTime end = s_.clock.LocalNow();
+  DateTime end = clock_.LocalNow();
   if (const auto lastUse = FromOleDate(record.lastUse)) end = *lastUse;
   end.millisecond = 0;
-  UsageLine line{s_.station->computerName, CodeNameOfFile(codePath), end, end, 0,
-                 PeriodEnding::Recovery};
+  UsageLine line{pc, CodeNameOfFile(codePath), end, end, 0, PeriodEnding::Recovery};
   if (const auto begun = ParseRunStart(runFile); begun && begun->start <= end) {
     line.start = begun->start;
     line.seconds = std::clamp<std::int64_t>(begun->seconds - record.secondsLeft, 0, begun->seconds);
   }
-  LogPeriod(line);
+  Write(share, line);
 }
 
-void LockScreen::LogPeriod(const UsageLine& line) {
-  const std::string share = WithTrailingBackslash(view_.servercesta);
-  const std::string queuePath = InExeDir(kLogQueueFileName);
+void UsageLogger::Write(const std::string& shareText, const UsageLine& line) {
+  const std::string share = WithTrailingBackslash(shareText);
+  const std::string queuePath = folder_ + std::string(kLogQueueFileName);
   std::vector<UsageLine> lines;
-  const bool queued = s_.files.IsFile(queuePath);
+  const bool queued = files_.IsFile(queuePath);
   if (queued) {
-    const ReadResult q = s_.files.Read(queuePath, kMaxLogQueueSize);
+    const ReadResult q = files_.Read(queuePath, kMaxLogQueueSize);
     if (q.error == io::kOk) {
       lines = DecodeUsageLines(
           std::string_view(reinterpret_cast<const char*>(q.bytes.data()), q.bytes.size()));
@@ -69,26 +105,26 @@ void LockScreen::LogPeriod(const UsageLine& line) {
   }
   lines.push_back(line);
 
-  if (const std::string folder = share + std::string(kUsageLogFolder); !s_.files.IsFolder(folder)) {
-    s_.environment.CreateFolder(folder);
+  if (const std::string folder = share + std::string(kUsageLogFolder); !files_.IsFolder(folder)) {
+    environment_.CreateFolder(folder);
   }
   // One append per file: a line that ended in another month goes to that month's file.
   std::map<std::string, std::vector<UsageLine>> byFile;
   for (const UsageLine& l : lines) byFile[UsageLogFile(share, l.pc, l.end)].push_back(l);
   std::vector<UsageLine> left;
   for (const auto& [path, group] : byFile) {
-    std::string data = s_.files.IsFile(path) ? std::string() : std::string(UsageLogHeader());
+    std::string data = files_.IsFile(path) ? std::string() : std::string(UsageLogHeader());
     for (const UsageLine& l : group) data += EncodeUsageLine(l);
-    if (s_.files.Append(path, Bytes(data)) != io::kOk)
+    if (files_.Append(path, Bytes(data)) != io::kOk)
       left.insert(left.end(), group.begin(), group.end());
   }
   if (left.empty()) {
-    if (queued) s_.files.Remove(queuePath);
+    if (queued) files_.Remove(queuePath);
     return;
   }
   std::string text;
   for (const UsageLine& l : left) text += EncodeUsageLine(l);
-  s_.files.Replace(queuePath, Bytes(text));
+  files_.Replace(queuePath, Bytes(text));
 }
 
 }  // namespace sentavo::client
