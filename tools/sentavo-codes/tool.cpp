@@ -3,6 +3,7 @@
 #include <charconv>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <span>
@@ -18,7 +19,6 @@
 #include "formats/issuing.h"
 #include "formats/station.h"
 #include "formats/voucher_sheet.h"
-#include "json_writer.h"
 
 namespace sentavo {
 namespace {
@@ -130,22 +130,29 @@ std::string Lower(std::string s) {
 
 // ---- show ----
 
-void WriteDate(JsonWriter& j, std::string_view key, double ole) {
-  j.Key(key).BeginObject();
-  j.Key("local");
-  if (const auto dt = FromOleDate(ole)) {
-    j.String(FormatIso(*dt));
-  } else {
-    j.Null();
-  }
-  j.Key("raw").Double(ole);
-  j.EndObject();
+using Json = nlohmann::ordered_json;
+
+// Texts come from files a guest may have written: anything that is not UTF-8 is replaced, never
+// passed on or thrown about.
+void Print(std::ostream& out, const Json& j) {
+  out << j.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
 }
 
-void WriteRights(JsonWriter& j, const RightsSet& rights) {
-  j.Key("rights").BeginObject();
-  for (const Right r : kAllRights) j.Key(InfoOf(r).checkBox).Bool(rights[RightIndex(r)]);
-  j.EndObject();
+// A date as its local ISO text (null when it is none) with the raw double; JSON has no number for
+// NaN and the infinities, which a damaged file may hold, so they are named as strings.
+Json Date(double ole) {
+  Json raw = std::isfinite(ole) ? Json(ole)
+                                : Json(std::isnan(ole) ? "NaN"
+                                       : ole > 0       ? "Infinity"
+                                                       : "-Infinity");
+  const auto dt = FromOleDate(ole);
+  return Json{{"local", dt ? Json(FormatIso(*dt)) : Json(nullptr)}, {"raw", std::move(raw)}};
+}
+
+Json Rights(const RightsSet& rights) {
+  Json j = Json::object();
+  for (const Right r : kAllRights) j[std::string(InfoOf(r).checkBox)] = rights[RightIndex(r)];
+  return j;
 }
 
 template <std::size_t N>
@@ -156,53 +163,47 @@ bool AllZero(const std::array<std::uint8_t, N>& bytes) {
   return true;
 }
 
-void ShowCode(JsonWriter& j, const TCodeRecord& r) {
-  j.BeginObject();
-  j.Key("kind").String("code");
-  WriteRights(j, r.rights);
-  j.Key("reusable").Bool(r.reusable);
-  j.Key("active").Bool(r.active);
-  j.Key("secondsLeft").Int(r.secondsLeft);
-  j.Key("establishment").String(r.establishment);
-  WriteDate(j, "validFromDate", r.validFromDate);
-  WriteDate(j, "validToDate", r.validToDate);
-  WriteDate(j, "validFromTime", r.validFromTime);
-  WriteDate(j, "validToTime", r.validToTime);
-  WriteDate(j, "lastUse", r.lastUse);
-  j.Key("codeType").Int(r.codeType);
-  j.Key("dailySeconds").Int(r.dailySeconds);
-  j.Key("loggedIn").Bool(r.loggedIn);
-  j.Key("validFromDateText").String(r.validFromDateText);
-  j.Key("validFromTimeText").String(r.validFromTimeText);
-  j.Key("validToDateText").String(r.validToDateText);
-  j.Key("validToTimeText").String(r.validToTimeText);
-  WriteDate(j, "created", r.created);
-  j.Key("reserved").BeginObject();
-  j.Key("bytes17to19AllZero").Bool(AllZero(r.reserved17));
-  j.Key("bytes328to334").BeginArray();
-  for (auto b : r.reserved328) j.Int(b);
-  j.EndArray();
-  j.Key("bytes336to355AllZero").Bool(AllZero(r.reserved336));
-  j.Key("bytes868to2659AllZero").Bool(AllZero(r.reserved868));
-  j.Key("bytes3172to5719AllZero").Bool(AllZero(r.reserved3172));
-  j.EndObject();
-  j.EndObject();
+Json CodeJson(const TCodeRecord& r) {
+  Json j;
+  j["kind"] = "code";
+  j["rights"] = Rights(r.rights);
+  j["reusable"] = r.reusable;
+  j["active"] = r.active;
+  j["secondsLeft"] = r.secondsLeft;
+  j["establishment"] = r.establishment;
+  j["validFromDate"] = Date(r.validFromDate);
+  j["validToDate"] = Date(r.validToDate);
+  j["validFromTime"] = Date(r.validFromTime);
+  j["validToTime"] = Date(r.validToTime);
+  j["lastUse"] = Date(r.lastUse);
+  j["codeType"] = r.codeType;
+  j["dailySeconds"] = r.dailySeconds;
+  j["loggedIn"] = r.loggedIn;
+  j["validFromDateText"] = r.validFromDateText;
+  j["validFromTimeText"] = r.validFromTimeText;
+  j["validToDateText"] = r.validToDateText;
+  j["validToTimeText"] = r.validToTimeText;
+  j["created"] = Date(r.created);
+  Json reserved;
+  reserved["bytes17to19AllZero"] = AllZero(r.reserved17);
+  reserved["bytes328to334"] = Json(std::vector<int>(r.reserved328.begin(), r.reserved328.end()));
+  reserved["bytes336to355AllZero"] = AllZero(r.reserved336);
+  reserved["bytes868to2659AllZero"] = AllZero(r.reserved868);
+  reserved["bytes3172to5719AllZero"] = AllZero(r.reserved3172);
+  j["reserved"] = std::move(reserved);
+  return j;
 }
 
-void ShowConfig(JsonWriter& j, const TConfigRecord& r) {
-  j.BeginObject();
-  j.Key("kind").String("config");
-  j.Key("asFrontApp").Bool(r.asFrontApp);
-  WriteRights(j, r.rights);
-  j.Key("adminPassword").String(r.adminPassword);
-  j.Key("establishment").String(r.establishment);
-  j.Key("serverPath").String(r.serverPath);
-  j.Key("backgroundFile").String(r.backgroundFile);
-  j.EndObject();
-}
-
-void ShowTime(JsonWriter& j, const char* key, const LocalTime& t) {
-  j.Key(key).String(FormatLocalTime(t));
+Json ConfigJson(const TConfigRecord& r) {
+  Json j;
+  j["kind"] = "config";
+  j["asFrontApp"] = r.asFrontApp;
+  j["rights"] = Rights(r.rights);
+  j["adminPassword"] = r.adminPassword;
+  j["establishment"] = r.establishment;
+  j["serverPath"] = r.serverPath;
+  j["backgroundFile"] = r.backgroundFile;
+  return j;
 }
 
 // A station's status or an operator's command, as the programs read it: a file they would not
@@ -214,18 +215,18 @@ int ShowStationFile(const std::string& path, const std::string& kind, ToolEnv& e
     return kExitFile;
   }
   const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
-  JsonWriter j(env.out);
   if (kind == "command") {
     const DecodedCommand d = DecodeCommand(text);
     if (!d.command) {
       env.err << "sentavo-codes: " << path << " is not a command: " << d.error << "\n";
       return kExitFile;
     }
-    j.BeginObject().Key("kind").String("command").Key("command").String(CommandName(*d.command));
-    if (const auto* add = std::get_if<AddTimeCommand>(&*d.command))
-      j.Key("minutes").Int(add->minutes);
-    if (const auto* m = std::get_if<MessageCommand>(&*d.command)) j.Key("text").String(m->text);
-    j.EndObject();
+    Json j;
+    j["kind"] = "command";
+    j["command"] = CommandName(*d.command);
+    if (const auto* add = std::get_if<AddTimeCommand>(&*d.command)) j["minutes"] = add->minutes;
+    if (const auto* m = std::get_if<MessageCommand>(&*d.command)) j["text"] = m->text;
+    Print(env.out, j);
     return kExitOk;
   }
   const std::optional<StationStatus> s = DecodeStatus(text);
@@ -233,23 +234,23 @@ int ShowStationFile(const std::string& path, const std::string& kind, ToolEnv& e
     env.err << "sentavo-codes: " << path << " is not a station's status\n";
     return kExitFile;
   }
-  j.BeginObject().Key("kind").String("status");
-  j.Key("pc").String(s->pc).Key("uid").String(s->uid).Key("state").String(StateName(s->state));
-  j.Key("code").String(s->code).Key("secondsLeft");
-  if (s->secondsLeft) {
-    j.Int(*s->secondsLeft);
-  } else {
-    j.Null();
-  }
-  ShowTime(j, "since", s->since);
-  ShowTime(j, "updated", s->updated);
-  j.Key("guarded").Bool(s->guarded).Key("version").String(s->version);
+  Json j;
+  j["kind"] = "status";
+  j["pc"] = s->pc;
+  j["uid"] = s->uid;
+  j["state"] = StateName(s->state);
+  j["code"] = s->code;
+  j["secondsLeft"] = s->secondsLeft ? Json(*s->secondsLeft) : Json(nullptr);
+  j["since"] = FormatLocalTime(s->since);
+  j["updated"] = FormatLocalTime(s->updated);
+  j["guarded"] = s->guarded;
+  j["version"] = s->version;
   if (s->lastCommand) {
-    j.Key("lastCommand").BeginObject().Key("command").String(s->lastCommand->command);
-    ShowTime(j, "at", s->lastCommand->at);
-    j.Key("result").String(s->lastCommand->result).EndObject();
+    j["lastCommand"] = Json{{"command", s->lastCommand->command},
+                            {"at", FormatLocalTime(s->lastCommand->at)},
+                            {"result", s->lastCommand->result}};
   }
-  j.EndObject();
+  Print(env.out, j);
   return kExitOk;
 }
 
@@ -286,11 +287,8 @@ int Show(const Options& opts, ToolEnv& env) {
   if (kind.empty()) kind = size == kConfigRecordSize ? "config" : "code";
 
   if (kind == "list") {
-    JsonWriter j(env.out);
-    j.BeginObject().Key("kind").String("list").Key("codes").BeginArray();
     const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), size);
-    for (const std::string& code : ParseCodesList(text)) j.String(code);
-    j.EndArray().EndObject();
+    Print(env.out, Json{{"kind", "list"}, {"codes", ParseCodesList(text)}});
     return kExitOk;
   }
   const std::size_t expected = kind == "code" ? kCodeRecordSize : kConfigRecordSize;
@@ -300,12 +298,8 @@ int Show(const Options& opts, ToolEnv& env) {
             << " bytes; a " << kind << " record has " << expected << ")\n";
     return kExitFile;
   }
-  JsonWriter j(env.out);
-  if (kind == "code") {
-    ShowCode(j, *DecodeCodeRecord(read.bytes));
-  } else {
-    ShowConfig(j, *DecodeConfigRecord(read.bytes));
-  }
+  Print(env.out, kind == "code" ? CodeJson(*DecodeCodeRecord(read.bytes))
+                                : ConfigJson(*DecodeConfigRecord(read.bytes)));
   return kExitOk;
 }
 
