@@ -1,34 +1,35 @@
 #include "client/monitor_covers_win.h"
 
 namespace sentavo::client {
+
+// One monitor's cover.
+class MonitorCovers::CoverWindow final : public ui::Window {
+ public:
+  bool Create(const ScreenRect& r) {
+    ui::WindowSpec spec;
+    spec.className = L"SentavoMonitorCover";
+    spec.style = WS_POPUP;
+    spec.exStyle = WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
+    spec.x = r.left;
+    spec.y = r.top;
+    spec.width = r.right - r.left;
+    spec.height = r.bottom - r.top;
+    spec.background = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));  // the lock window's
+    return ui::Window::Create(spec);
+  }
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
+    switch (msg) {
+      // A click neither activates the cover nor goes anywhere else.
+      case WM_MOUSEACTIVATE: return MA_NOACTIVATEANDEAT;
+      case WM_CLOSE: return 0;  // only the lock takes its covers away
+      default: return ui::Window::HandleMessage(msg, wp, lp);
+    }
+  }
+};
+
 namespace {
-
-const wchar_t kCoverClass[] = L"SentavoMonitorCover";
-
-LRESULT CALLBACK CoverProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
-  switch (msg) {
-    // A click neither activates the cover nor goes anywhere else.
-    case WM_MOUSEACTIVATE: return MA_NOACTIVATEANDEAT;
-    case WM_CLOSE: return 0;  // only the lock takes its covers away
-    default: return DefWindowProcW(hwnd, msg, wp, lp);
-  }
-}
-
-HINSTANCE RegisteredClass() {
-  const HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  if (!GetClassInfoExW(instance, kCoverClass, &wc)) {
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = CoverProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));  // the lock window's
-    wc.lpszClassName = kCoverClass;
-    RegisterClassExW(&wc);
-  }
-  return instance;
-}
 
 BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM lp) {
   MONITORINFO info{};
@@ -42,6 +43,12 @@ BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM lp) {
 
 }  // namespace
 
+MonitorCovers::MonitorCovers() = default;
+
+MonitorCovers::~MonitorCovers() {
+  Remove();
+}
+
 void MonitorCovers::Cover(HWND lockWindow) {
   std::vector<ScreenRect> monitors;
   EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
@@ -54,22 +61,25 @@ void MonitorCovers::Cover(HWND lockWindow) {
 
 void MonitorCovers::Place(const std::vector<ScreenRect>& rects) {
   while (covers_.size() > rects.size()) {
-    DestroyWindow(covers_.back());
+    covers_.back()->Destroy();
     covers_.pop_back();
   }
-  const HINSTANCE instance = RegisteredClass();
   for (std::size_t i = 0; i < rects.size(); ++i) {
     const ScreenRect& r = rects[i];
     if (i == covers_.size()) {
-      const HWND cover = CreateWindowExW(
-          WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kCoverClass, L"", WS_POPUP, r.left,
-          r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, nullptr);
-      if (!cover) return;
-      covers_.push_back(cover);
+      auto cover = std::make_unique<CoverWindow>();
+      if (!cover->Create(r)) return;
+      covers_.push_back(std::move(cover));
     }
-    SetWindowPos(covers_[i], HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetWindowPos(covers_[i]->hwnd(), HWND_TOPMOST, r.left, r.top, r.right - r.left,
+                 r.bottom - r.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   }
+}
+
+std::vector<HWND> MonitorCovers::windows() const {
+  std::vector<HWND> out;
+  for (const auto& c : covers_) out.push_back(c->hwnd());
+  return out;
 }
 
 }  // namespace sentavo::client

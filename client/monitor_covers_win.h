@@ -5,18 +5,20 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <vector>
 
 #include "client/monitor_covers.h"
+#include "ui/window_win.h"
 
 namespace sentavo::client {
 
 class MonitorCovers {
  public:
-  MonitorCovers() = default;
+  MonitorCovers();
   MonitorCovers(const MonitorCovers&) = delete;
   MonitorCovers& operator=(const MonitorCovers&) = delete;
-  ~MonitorCovers() { Remove(); }
+  ~MonitorCovers();
 
   // Covers every monitor but the one `lockWindow` is on (it fills that one while locked), as the
   // monitors are now; called again when the display changes.
@@ -24,10 +26,11 @@ class MonitorCovers {
   // Puts covers on exactly these rectangles, on top of every other window.
   void Place(const std::vector<ScreenRect>& rects);
   void Remove() { Place({}); }
-  const std::vector<HWND>& windows() const { return covers_; }
+  std::vector<HWND> windows() const;
 
  private:
-  std::vector<HWND> covers_;
+  class CoverWindow;
+  std::vector<std::unique_ptr<CoverWindow>> covers_;
 };
 
 }  // namespace sentavo::client

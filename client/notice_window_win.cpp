@@ -5,12 +5,12 @@
 #include "client/lock_screen_texts.h"
 #include "client/lock_window_ids.h"
 #include "formats/wide_win.h"
+#include "ui/window_win.h"
 
 namespace sentavo::client {
 
 namespace {
 
-constexpr wchar_t kClassName[] = L"SentavoNotice";
 constexpr UINT_PTR kCloseTimer = 1;
 constexpr int kClientWidth = 320, kMargin = 12, kPad = 10, kTextWidth = kClientWidth - 16;
 constexpr int kCountdownHeight = 32;
@@ -23,20 +23,6 @@ HBRUSH BackgroundBrush() {
   return brush;
 }
 
-bool RegisterOnce() {
-  static const bool registered = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcW;  // replaced per window once its owner is known
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_HAND);
-    wc.hbrBackground = BackgroundBrush();
-    wc.lpszClassName = kClassName;
-    return RegisterClassExW(&wc) != 0;
-  }();
-  return registered;
-}
-
 BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
   MONITORINFO info{};
   info.cbSize = sizeof info;
@@ -45,43 +31,76 @@ BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
   return TRUE;
 }
 
-}  // namespace
-
-LRESULT CALLBACK Notices::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* self = reinterpret_cast<Notices*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  switch (msg) {
-    // Never activated, not even by a click: the guest's program keeps the keyboard.
-    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
-    case WM_LBUTTONDOWN:
-    case WM_NCLBUTTONDOWN:
-    case WM_TIMER: DestroyWindow(hwnd); return 0;
-    case WM_CTLCOLORSTATIC: {
-      const HDC dc = reinterpret_cast<HDC>(wp);
-      const bool countdown = GetDlgCtrlID(reinterpret_cast<HWND>(lp)) == ids::kNoticeCountdown;
-      SetTextColor(dc, countdown ? kCountdownColour : kTextColour);
-      SetBkColor(dc, kBackground);
-      return reinterpret_cast<LRESULT>(BackgroundBrush());
-    }
-    case WM_DESTROY:
-      if (self) self->Forget(hwnd);
-      break;
-    default: break;
-  }
-  return DefWindowProcW(hwnd, msg, wp, lp);
+// A static text of the notice. A "&" in the operator's text is a character, not the mark of an
+// accelerator.
+bool CreateStatic(ui::Window& label, HWND parent, int id, const std::wstring& text,
+                  const ui::Bounds& bounds, HFONT font) {
+  ui::WindowSpec spec = ui::WindowSpec::Child(parent, id, bounds, SS_CENTER | SS_NOPREFIX);
+  spec.className = L"STATIC";
+  spec.title = text;
+  if (!label.CreateControl(spec)) return false;
+  SendMessageW(label.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  return true;
 }
 
-void Notices::Forget(HWND hwnd) {
-  windows_.erase(std::remove(windows_.begin(), windows_.end(), hwnd), windows_.end());
+}  // namespace
+
+// One monitor's notice.
+class Notices::NoticeWindow final : public ui::Window {
+ public:
+  bool Create(const RECT& work, int width, int height, DWORD style, DWORD exStyle) {
+    ui::WindowSpec spec;
+    spec.className = L"SentavoNotice";
+    spec.title = Widen(texts::kNoticeCaption);
+    spec.style = style;
+    spec.exStyle = exStyle;
+    spec.x = work.right - width - kMargin;
+    spec.y = work.bottom - height - kMargin;
+    spec.width = width;
+    spec.height = height;
+    spec.background = BackgroundBrush();
+    spec.cursor = LoadCursorW(nullptr, IDC_HAND);
+    return ui::Window::Create(spec);
+  }
+  ui::Window text, countdown;
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
+    switch (msg) {
+      // Never activated, not even by a click: the guest's program keeps the keyboard.
+      case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+      case WM_LBUTTONDOWN:
+      case WM_NCLBUTTONDOWN:
+      case WM_TIMER: Destroy(); return 0;
+      case WM_CTLCOLORSTATIC: {
+        const HDC dc = reinterpret_cast<HDC>(wp);
+        const bool isCountdown = reinterpret_cast<HWND>(lp) == countdown.hwnd();
+        SetTextColor(dc, isCountdown ? kCountdownColour : kTextColour);
+        SetBkColor(dc, kBackground);
+        return reinterpret_cast<LRESULT>(BackgroundBrush());
+      }
+      default: return ui::Window::HandleMessage(msg, wp, lp);
+    }
+  }
+};
+
+Notices::Notices() = default;
+
+Notices::~Notices() {
+  CloseAll();
+}
+
+void Notices::Prune() {
+  std::erase_if(windows_, [](const auto& w) { return w->hwnd() == nullptr; });
 }
 
 void Notices::CloseAll() {
-  for (const HWND w : std::vector<HWND>(windows_)) DestroyWindow(w);
+  for (const auto& w : windows_) w->Destroy();
   windows_.clear();
 }
 
 void Notices::Show(const ui::NoticeRequest& request, const std::string& countdown) {
   CloseAll();
-  if (!RegisterOnce()) return;
   if (!textFont_) {
     textFont_ =
         CreateFontW(-15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
@@ -115,42 +134,28 @@ void Notices::Show(const ui::NoticeRequest& request, const std::string& countdow
   RECT frame{0, 0, kClientWidth, clientHeight};
   AdjustWindowRectEx(&frame, style, FALSE, exStyle);
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  const std::wstring caption = Widen(texts::kNoticeCaption);
-  const HINSTANCE instance = GetModuleHandleW(nullptr);
   for (const RECT& work : monitors) {
-    const HWND w = CreateWindowExW(exStyle, kClassName, caption.c_str(), style,
-                                   work.right - width - kMargin, work.bottom - height - kMargin,
-                                   width, height, nullptr, nullptr, instance, nullptr);
-    if (!w) continue;
-    SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Notices::Proc));
-    // A "&" in the operator's text is a character, not the mark of an accelerator.
-    const HWND label = CreateWindowExW(
-        0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 8, kPad,
-        kTextWidth, textHeight, w, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ids::kNoticeText)),
-        instance, nullptr);
-    SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(textFont_), FALSE);
+    auto w = std::make_unique<NoticeWindow>();
+    if (!w->Create(work, width, height, style, exStyle)) continue;
+    CreateStatic(w->text, w->hwnd(), ids::kNoticeText, text, {8, kPad, kTextWidth, textHeight},
+                 textFont_);
     if (request.countdown) {
-      const HWND count = CreateWindowExW(
-          0, L"STATIC", Widen(countdown).c_str(), WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX,
-          8, kPad + textHeight + 4, kTextWidth, kCountdownHeight, w,
-          reinterpret_cast<HMENU>(static_cast<INT_PTR>(ids::kNoticeCountdown)), instance, nullptr);
-      SendMessageW(count, WM_SETFONT, reinterpret_cast<WPARAM>(countdownFont_), FALSE);
+      CreateStatic(w->countdown, w->hwnd(), ids::kNoticeCountdown, Widen(countdown),
+                   {8, kPad + textHeight + 4, kTextWidth, kCountdownHeight}, countdownFont_);
     }
-    SetTimer(w, kCloseTimer, static_cast<UINT>(std::clamp(request.seconds, 1, 60)) * 1000u,
+    SetTimer(w->hwnd(), kCloseTimer, static_cast<UINT>(std::clamp(request.seconds, 1, 60)) * 1000u,
              nullptr);
-    SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0,
+    SetWindowPos(w->hwnd(), HWND_TOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    windows_.push_back(w);
+    windows_.push_back(std::move(w));
   }
   MessageBeep(MB_ICONEXCLAMATION);
 }
 
 void Notices::UpdateCountdown(const std::string& countdown) {
-  const std::wstring text = Widen(countdown);
-  for (const HWND w : windows_) {
-    if (const HWND count = GetDlgItem(w, ids::kNoticeCountdown))
-      SetWindowTextW(count, text.c_str());
+  Prune();
+  for (const auto& w : windows_) {
+    if (w->countdown.hwnd()) w->countdown.SetText(countdown);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,10 @@ namespace sentavo::client {
 
 class Notices {
  public:
-  Notices() = default;
+  Notices();
   Notices(const Notices&) = delete;
   Notices& operator=(const Notices&) = delete;
-  ~Notices() { CloseAll(); }
+  ~Notices();
 
   void Show(const ui::NoticeRequest& request, const std::string& countdown);
   // The countdown display changed: the notices that show it follow.
@@ -26,10 +27,11 @@ class Notices {
   void CloseAll();
 
  private:
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  void Forget(HWND hwnd);
+  class NoticeWindow;
+  // Drops the notices that went by themselves.
+  void Prune();
 
-  std::vector<HWND> windows_;
+  std::vector<std::unique_ptr<NoticeWindow>> windows_;
   HFONT textFont_ = nullptr;
   HFONT countdownFont_ = nullptr;
 };
