@@ -31,22 +31,24 @@ std::shared_ptr<const widgets::Graphic> BuiltInBackground() {
   return graphic;
 }
 
-void MakeLabel(ui::Label& label, HWND parent, int id, int x, int y, std::string_view text,
-               int fontHeight, ui::TColor color = ui::clWhite) {
+}  // namespace
+
+void LockWindow::MakeLabel(ui::Label& label, HWND parent, int id, int x, int y,
+                           std::string_view text, int fontHeight, ui::TColor color) {
   label.Create(parent, id, {x, y, 10, 10}, text);
-  label.SetFont(ui::VerdanaBold(fontHeight, color));
   label.SetTransparent(true);
   label.SetAutoSize(true);
+  layout_.Place(label, {x, y, 10, 10});
+  layout_.Font(label, ui::VerdanaBold(fontHeight, color));
 }
 
-void MakeButton(widgets::TColorButton& button, HWND parent, int id, const ui::Bounds& bounds,
-                std::string_view caption, ui::TColor color) {
+void LockWindow::MakeButton(widgets::TColorButton& button, HWND parent, int id,
+                            const ui::Bounds& bounds, std::string_view caption, ui::TColor color) {
   button.Create(parent, id, bounds, std::string(caption));
   button.SetColor(color);
-  button.SetFont(ui::VerdanaBold(13));
+  layout_.Place(button, bounds);
+  layout_.Font(button, ui::VerdanaBold(13));
 }
-
-}  // namespace
 
 TrayMenu::TrayMenu(ui::Component* owner, std::string name, std::function<HWND()> window)
     : lockengine::PopupMenuRef(owner, std::move(name)), window_(std::move(window)) {}
@@ -68,14 +70,18 @@ bool SysLockPort::TrialMode() {
   return !gina::TrialJournalPath().empty();
 }
 
+// The model keeps the pointer in the code entry's box in design units; on a monitor at another
+// scale the box, and so the pointer's place, scale with the window.
 ScreenPoint MousePort::CursorPos() {
   POINT p{};
   GetCursorPos(&p);
-  return {p.x, p.y};
+  const ui::Scale s = layout_.scale();
+  return {s.Unscale(p.x), s.Unscale(p.y)};
 }
 
 void MousePort::ExecuteEx(ScreenPoint target, int steps, int delayMs) {
-  positionner_.ExecuteEx({target.x, target.y}, steps, static_cast<std::uint32_t>(delayMs));
+  const ui::Scale s = layout_.scale();
+  positionner_.ExecuteEx({s(target.x), s(target.y)}, steps, static_cast<std::uint32_t>(delayMs));
 }
 
 LockWindow::LockWindow(HWND application, const LockWindowServices& services, ModelFactory factory)
@@ -96,9 +102,12 @@ bool LockWindow::Create() {
   SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(application_));
   OnCloseQuery = [] { return false; };  // only the model's actions end the program
 
+  // Every control is laid out in design units at the scale of the monitor the window is on.
+  layout_.SetScale(ui::ScaleOf(hwnd()));
   CreateComponents();
   CreateTopBar();
   pages_.Create(hwnd(), ids::kPages, {0, kTopBarHeight, 100, 100}, /*tabsAtBottom=*/true);
+  layout_.Font(pages_.Tabs(), ui::DefaultFont());
   tabSheet1_ = &pages_.AddPage(std::string(texts::kTabSheet1));
   tabSheet2_ = &pages_.AddPage(std::string(texts::kTabSheet2));
   tabSheet1_->SetColor(ui::clBlack);
@@ -108,7 +117,7 @@ bool LockWindow::Create() {
   Layout();
 
   sysLockPort_ = std::make_unique<SysLockPort>(*sysLock_);
-  mousePort_ = std::make_unique<MousePort>(*positionner_);
+  mousePort_ = std::make_unique<MousePort>(*positionner_, layout_);
   const LockWindowServices& p = services_;
   const LockScreenServices services{p.clock,       p.formats,   p.files,       p.policies,
                                     *sysLockPort_, *mousePort_, p.environment, p.identity,
@@ -160,8 +169,10 @@ void LockWindow::CreateTopBar() {
   const ui::TColor unlit = ui::MakeColor(35, 35, 35);
   auto lcd = [&](ui::Panel& panel, widgets::TLcdDisplay& display, int id, int left) {
     panel.Create(topBar_.hwnd(), 0, {left, 2, 129, 31}, ui::TPanelBevel::bvLowered);
+    layout_.Place(panel, {left, 2, 129, 31});
     panel.SetColor(ui::clBlack);
     display.Create(panel.hwnd(), id, {3, 3, 124, 22});
+    layout_.Place(display, {3, 3, 124, 22});
     display.SetDigitNum(8);
     display.SetColor(ui::clBlack);
     display.SetOnColor(ui::clWhite);
@@ -174,8 +185,13 @@ void LockWindow::CreateTopBar() {
   // Shown from the start, so that it is never missing; the model hides it when the library blocks.
   MakeLabel(trialMode_, topBar_.hwnd(), ids::kTrialMode, 336, 9, texts::kTrialMode, 13,
             ui::MakeColor(255, 0, 0));
-  trialModeLine_ = trialMode_.GetBounds();
-  trialMode_.SetAutoSize(false);  // Layout sizes it: one line, or two where the bar is narrow
+  // Layout sizes it: one line, or two where the bar is narrow; its one line is measured at each
+  // scale.
+  layout_.Add([this](const ui::Scale&) {
+    trialMode_.SetAutoSize(true);
+    trialModeLine_ = trialMode_.GetBounds();
+    trialMode_.SetAutoSize(false);
+  });
 }
 
 void LockWindow::CreateLoginPage() {
@@ -190,11 +206,13 @@ void LockWindow::CreateLoginPage() {
   MakeLabel(zamceno_, page, ids::kZamceno, 8, 8, texts::kZamceno, 13, ui::MakeColor(255, 0, 0));
   MakeLabel(infoLabel_, page, ids::kInfoLabel, 56, 80, "", 13, ui::clSilver);
   bevel1_.Create(page, ids::kBevel1, {56, 112, 385, 201});
+  layout_.Place(bevel1_, {56, 112, 385, 201});
   MakeLabel(label1_, page, ids::kLabel1, 88, 128, texts::kLabel1, 16);
   kod_.Create(page, ids::kKod, {80, 168, 329, 26});
   kod_.SetPasswordChar(L'*');
   kod_.SetColor(ui::clBlack);
-  kod_.SetFont(ui::VerdanaBold(16, ui::clWhite));
+  layout_.Place(kod_, {80, 168, 329, 26});
+  layout_.Font(kod_, ui::VerdanaBold(16, ui::clWhite));
   MakeButton(odhlasitUseraBut_, page, ids::kOdhlasitUseraBut, {80, 232, 161, 57},
              texts::kOdhlasitUseraBut, ui::MakeColor(255, 0, 0));
   MakeButton(prihlasitBut_, page, ids::kPrihlasitBut, {248, 232, 161, 57}, texts::kPrihlasitBut,
@@ -219,12 +237,14 @@ void LockWindow::CreateSettingsPage() {
 
   auto group = [&](ui::GroupBox& box, int id, const ui::Bounds& bounds, std::string_view text) {
     box.Create(page, id, bounds, text);
-    box.SetFont(ui::VerdanaBold(13));
     box.SetColor(ui::clBlack);
+    layout_.Place(box, bounds);
+    layout_.Font(box, ui::VerdanaBold(13));
   };
-  auto edit = [](ui::Edit& e, HWND parent, int id, const ui::Bounds& bounds) {
+  auto edit = [this](ui::Edit& e, HWND parent, int id, const ui::Bounds& bounds) {
     e.Create(parent, id, bounds);
-    e.SetFont(ui::VerdanaBold(13, ui::clBlack));
+    layout_.Place(e, bounds);
+    layout_.Font(e, ui::VerdanaBold(13, ui::clBlack));
   };
 
   group(adminpass_, ids::kAdminpass, {16, 40, 420, 60}, texts::kAdminpass);
@@ -235,6 +255,7 @@ void LockWindow::CreateSettingsPage() {
   MakeLabel(servercestaLabel_, nastaveni_.hwnd(), ids::kServercestaLabel, 12, 24,
             texts::kServercestaLabel, 13);
   servercesta_.Create(nastaveni_.hwnd(), ids::kServercesta, {12, 48, 396, 24});
+  layout_.Place(servercesta_, {12, 48, 396, 24});
   servercesta_.SetDirectory("C:\\");
 
   MakeLabel(uidLabel_, page, ids::kUidLabel, 16, 216, texts::kUidLabel, 13);
@@ -243,16 +264,18 @@ void LockWindow::CreateSettingsPage() {
   edit(provoz_, page, ids::kProvoz, {236, 244, 200, 24});
   MakeLabel(pozadiLabel_, page, ids::kPozadiLabel, 16, 280, texts::kPozadiLabel, 13);
   pozadiFile_.Create(page, ids::kPozadiFile, {236, 276, 200, 24});
+  layout_.Place(pozadiFile_, {236, 276, 200, 24});
 
   group(userAds_, ids::kUserAds, {456, 40, 420, 20 + 22 * static_cast<int>(kSwitchCount) + 8},
         texts::kUserAds);
   for (std::size_t i = 0; i < kSwitchCount; ++i) {
     const std::string_view caption = SwitchCaption(i);
     ui::CheckBox& box = switches_[i];
-    box.Create(userAds_.hwnd(), ids::SwitchBox(i), {12, 22 + 22 * static_cast<int>(i), 396, 20},
-               caption);
-    box.SetFont(ui::VerdanaBold(12));
+    const ui::Bounds at{12, 22 + 22 * static_cast<int>(i), 396, 20};
+    box.Create(userAds_.hwnd(), ids::SwitchBox(i), at, caption);
     box.SetColor(ui::clBlack);
+    layout_.Place(box, at);
+    layout_.Font(box, ui::VerdanaBold(12));
   }
 
   const int row = 440;
@@ -270,7 +293,8 @@ void LockWindow::CreateSettingsPage() {
              texts::kUlozitDefaultBut, ui::MakeColor(64, 128, 128));
   orderLink_.Create(page, ids::kOrderLink, {16, 500, 400, 44}, std::string(texts::kOrderLink),
                     std::string(kOrderPage));
-  orderLink_.SetFont(ui::VerdanaBold(16, ui::MakeColor(0x33, 0x99, 0xFF)));
+  layout_.Place(orderLink_, {16, 500, 400, 44});
+  layout_.Font(orderLink_, ui::VerdanaBold(16, ui::MakeColor(0x33, 0x99, 0xFF)));
   pozadi2_.SendToBack();
 }
 
@@ -327,19 +351,33 @@ void LockWindow::Layout() {
   RECT rc{};
   GetClientRect(hwnd(), &rc);
   const int width = rc.right, height = rc.bottom;
-  topBar_.SetBounds({0, 0, width, kTopBarHeight});
+  const ui::Scale s = layout_.scale();
+  int bar = s(kTopBarHeight);
   // At the bar's right end on one line; where the screen is too narrow for the title and the
-  // whole warning side by side, after the title in two lines, so that a guest reads all of it.
+  // whole warning side by side, after the title in as many lines as it takes (the bar grows
+  // where it must), so that a guest reads all of it.
+  // Where even that leaves too little room, under the title.
   const ui::Bounds title = tit_.GetBounds();
-  const int afterTitle = title.left + (tit_.Caption().empty() ? 0 : title.width + 16);
-  const int room = width - 8 - afterTitle;
+  const int afterTitle = title.left + (tit_.Caption().empty() ? 0 : title.width + s(16));
+  const int room = width - s(8) - afterTitle;
   const ui::Bounds line = trialModeLine_;
   const bool oneLine = line.width <= room;
   trialMode_.SetWordWrap(!oneLine);
-  trialMode_.SetBounds(oneLine
-                           ? ui::Bounds{width - line.width - 8, line.top, line.width, line.height}
-                           : ui::Bounds{afterTitle, 1, std::max(room, 0), kTopBarHeight - 2});
-  pages_.SetBounds({0, kTopBarHeight, width, std::max(0, height - kTopBarHeight)});
+  if (oneLine) {
+    trialMode_.SetBounds({width - line.width - s(8), line.top, line.width, line.height});
+  } else if (room >= s(160)) {
+    const int lines = trialMode_.WrappedHeight(room);
+    bar = std::max(bar, lines + s(2));
+    trialMode_.SetBounds({afterTitle, s(1), room, bar - s(2)});
+  } else {
+    const int left = title.left, below = title.top + title.height + s(2);
+    const int wide = std::max(width - s(8) - left, s(40));
+    const int lines = trialMode_.WrappedHeight(wide);
+    bar = std::max(bar, below + lines + s(2));
+    trialMode_.SetBounds({left, below, wide, lines});
+  }
+  topBar_.SetBounds({0, 0, width, bar});
+  pages_.SetBounds({0, bar, width, std::max(0, height - bar)});
   const ui::Size page = tabSheet1_->ClientSize();
   for (widgets::PictureBox* p : {&pozadi_, &logoBig_, &pozadi2_}) {
     p->SetBounds({0, 0, page.cx, page.cy});
@@ -401,7 +439,7 @@ void LockWindow::Mirror() {
   auto label = [&](ui::Label& l, LabelView LockScreenView::*member, int fontHeight) {
     if (!changed(member)) return;
     const LabelView& lv = v.*member;
-    l.SetFont(ui::VerdanaBold(fontHeight, lv.colour));
+    l.SetFont(layout_.scale()(ui::VerdanaBold(fontHeight, lv.colour)));
     l.SetColor(ui::clBlack);
     l.SetTransparent(lv.transparent);
     l.SetCaption(lv.text);
@@ -500,6 +538,19 @@ void LockWindow::OnNotice(const ui::NoticeRequest& request) {
   notices_.Show(request, shown_ ? shown_->odpocetLED : std::string());
 }
 
+// Moved to a monitor of another scale: laid out again there, and everything the view shows is
+// shown again at the new scale (the labels' fonts come from the view).
+void LockWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+  layout_.SetScale(ui::Scale(dpi));
+  if (!IsZoomed(hwnd())) {
+    SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  Layout();
+  shown_.reset();
+  dispatcher_.Mirror();
+}
+
 void LockWindow::ShowLocked() {
   ShowWindow(hwnd(), SW_SHOWMAXIMIZED);
   UpdateWindow(hwnd());
@@ -517,6 +568,7 @@ LRESULT LockWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DISPLAYCHANGE:
       if (shown_ && shown_->stayOnTop) covers_.Cover(hwnd());
       break;
+    case WM_DPICHANGED: OnDpiChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp)); return 0;
     case kCloseProgram: DestroyWindow(hwnd()); return 0;
     case kWakeMessage: binder_.Run(&LockScreenModel::OnTimer2); return 0;
     case WM_DESTROY: PostQuitMessage(exitCode_); break;

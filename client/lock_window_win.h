@@ -24,6 +24,7 @@
 #include "lockengine/systemlock.h"
 #include "ui/binding_win.h"
 #include "ui/controls_win.h"
+#include "ui/dpi_layout_win.h"
 #include "ui/form_win.h"
 #include "ui/menu_timer_win.h"
 #include "ui/page_control_win.h"
@@ -64,12 +65,14 @@ class SysLockPort final : public SystemLockPort {
 
 class MousePort final : public PointerPort {
  public:
-  explicit MousePort(lockengine::TBUMousePositionner& positionner) : positionner_(positionner) {}
+  MousePort(lockengine::TBUMousePositionner& positionner, const ui::DpiLayout& layout)
+      : positionner_(positionner), layout_(layout) {}
   ScreenPoint CursorPos() override;
   void ExecuteEx(ScreenPoint target, int steps, int delayMs) override;
 
  private:
   lockengine::TBUMousePositionner& positionner_;
+  const ui::DpiLayout& layout_;
 };
 
 // What the program hands the window for its model; the window adds its own components (the
@@ -119,6 +122,11 @@ class LockWindow final : public ui::Form, public lockengine::FormWindow, private
   void CreateLoginPage();
   void CreateSettingsPage();
   void WireEvents();
+  void MakeLabel(ui::Label& label, HWND parent, int id, int x, int y, std::string_view text,
+                 int fontHeight, ui::TColor color = ui::clWhite);
+  void MakeButton(widgets::TColorButton& button, HWND parent, int id, const ui::Bounds& bounds,
+                  std::string_view caption, ui::TColor color);
+  void OnDpiChanged(int dpi, const RECT& suggested);
   // Raises one event of the model.
   void Raise(LockEventKind kind, std::string text = {});
   // A control that raises `kind`: a press of a button or a link, or text typed into an edit.
@@ -145,6 +153,7 @@ class LockWindow final : public ui::Form, public lockengine::FormWindow, private
   ui::EventDispatcher dispatcher_{*this};
   ui::Binder<LockScreenModel> binder_{dispatcher_};
   ModelFactory factory_;
+  ui::DpiLayout layout_;
   std::optional<LockScreenView> shown_;
   std::optional<std::string> shownTrayHint_;
   MonitorCovers covers_;  // the other monitors, while locked

@@ -404,6 +404,16 @@ void Label::SetAutoSize(bool autoSize) {
   FitToText();
 }
 
+int Label::WrappedHeight(int width) const {
+  if (!hwnd()) return 0;
+  const std::wstring text = Widen(Text());
+  ClientDC dc(hwnd());
+  SelectScope font(dc.get(), font_.get());
+  RECT rc{0, 0, width, 0};
+  DrawTextW(dc.get(), text.c_str(), -1, &rc, DT_CALCRECT | DT_WORDBREAK);
+  return rc.bottom;
+}
+
 void Label::FitToText() {
   if (!autoSize_ || !hwnd()) return;
   const std::wstring text = Widen(Text());

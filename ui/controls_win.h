@@ -198,6 +198,8 @@ class Label : public Window {
   void SetWordWrap(bool wrap);
   // Sizes the label to its text (single line) whenever the text or font changes.
   void SetAutoSize(bool autoSize);
+  // The height its text takes wrapped at `width`, in its font.
+  int WrappedHeight(int width) const;
 
   std::function<void()> OnClick;
 
