@@ -48,6 +48,7 @@ void LockWindow::MakeButton(widgets::TColorButton& button, HWND parent, int id,
   button.SetColor(color);
   layout_.Place(button, bounds);
   layout_.Font(button, ui::VerdanaBold(13));
+  layout_.Add([&button](const ui::Scale& s) { button.SetScale(s); });
 }
 
 TrayMenu::TrayMenu(ui::Component* owner, std::string name, std::function<HWND()> window)

@@ -5,6 +5,7 @@
 #include "client/lock_screen_texts.h"
 #include "client/lock_window_ids.h"
 #include "formats/wide_win.h"
+#include "ui/dpi_layout_win.h"
 #include "ui/window_win.h"
 
 namespace sentavo::client {
@@ -48,14 +49,14 @@ bool CreateStatic(ui::Window& label, HWND parent, int id, const std::wstring& te
 // One monitor's notice.
 class Notices::NoticeWindow final : public ui::Window {
  public:
-  bool Create(const RECT& work, int width, int height, DWORD style, DWORD exStyle) {
+  bool Create(const RECT& work, int width, int height, DWORD style, DWORD exStyle, int margin) {
     ui::WindowSpec spec;
     spec.className = L"SentavoNotice";
     spec.title = Widen(texts::kNoticeCaption);
     spec.style = style;
     spec.exStyle = exStyle;
-    spec.x = work.right - width - kMargin;
-    spec.y = work.bottom - height - kMargin;
+    spec.x = work.right - width - margin;
+    spec.y = work.bottom - height - margin;
     spec.width = width;
     spec.height = height;
     spec.background = BackgroundBrush();
@@ -88,6 +89,8 @@ Notices::Notices() = default;
 
 Notices::~Notices() {
   CloseAll();
+  if (textFont_) DeleteObject(textFont_);
+  if (countdownFont_) DeleteObject(countdownFont_);
 }
 
 void Notices::Prune() {
@@ -101,14 +104,21 @@ void Notices::CloseAll() {
 
 void Notices::Show(const ui::NoticeRequest& request, const std::string& countdown) {
   CloseAll();
-  if (!textFont_) {
-    textFont_ =
-        CreateFontW(-15, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, L"Verdana");
-    countdownFont_ =
-        CreateFontW(-22, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, L"Verdana");
+  // In design units at the screen's scale, like every window of ours.
+  const ui::Scale s = ui::ScaleOf(nullptr);
+  if (!textFont_ || s != fontScale_) {
+    if (textFont_) DeleteObject(textFont_);
+    if (countdownFont_) DeleteObject(countdownFont_);
+    textFont_ = CreateFontW(-s(15), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                            DEFAULT_PITCH, L"Verdana");
+    countdownFont_ = CreateFontW(-s(22), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                                 DEFAULT_PITCH, L"Verdana");
+    fontScale_ = s;
   }
+  const int clientWidth = s(kClientWidth), margin = s(kMargin), pad = s(kPad);
+  const int textWidth = s(kTextWidth), countdownHeight = s(kCountdownHeight);
   std::vector<RECT> monitors;
   EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
   if (monitors.empty())
@@ -116,10 +126,10 @@ void Notices::Show(const ui::NoticeRequest& request, const std::string& countdow
 
   // The operator's message may run to 200 characters: the window grows to the lines it takes.
   const std::wstring text = Widen(request.text);
-  int textHeight = 40;
+  int textHeight = s(40);
   if (const HDC screen = GetDC(nullptr)) {
     const HGDIOBJ old = SelectObject(screen, textFont_);
-    RECT measure{0, 0, kTextWidth, 0};
+    RECT measure{0, 0, textWidth, 0};
     DrawTextW(screen, text.c_str(), static_cast<int>(text.size()), &measure,
               DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_CENTER);
     textHeight = std::max<int>(textHeight, measure.bottom - measure.top);
@@ -127,21 +137,21 @@ void Notices::Show(const ui::NoticeRequest& request, const std::string& countdow
     ReleaseDC(nullptr, screen);
   }
   const int clientHeight =
-      kPad + textHeight + (request.countdown ? 4 + kCountdownHeight : 0) + kPad;
+      pad + textHeight + (request.countdown ? s(4) + countdownHeight : 0) + pad;
 
   const DWORD style = WS_POPUP | WS_CAPTION | WS_BORDER;
   const DWORD exStyle = WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
-  RECT frame{0, 0, kClientWidth, clientHeight};
+  RECT frame{0, 0, clientWidth, clientHeight};
   AdjustWindowRectEx(&frame, style, FALSE, exStyle);
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   for (const RECT& work : monitors) {
     auto w = std::make_unique<NoticeWindow>();
-    if (!w->Create(work, width, height, style, exStyle)) continue;
-    CreateStatic(w->text, w->hwnd(), ids::kNoticeText, text, {8, kPad, kTextWidth, textHeight},
+    if (!w->Create(work, width, height, style, exStyle, margin)) continue;
+    CreateStatic(w->text, w->hwnd(), ids::kNoticeText, text, {s(8), pad, textWidth, textHeight},
                  textFont_);
     if (request.countdown) {
       CreateStatic(w->countdown, w->hwnd(), ids::kNoticeCountdown, Widen(countdown),
-                   {8, kPad + textHeight + 4, kTextWidth, kCountdownHeight}, countdownFont_);
+                   {s(8), pad + textHeight + s(4), textWidth, countdownHeight}, countdownFont_);
     }
     SetTimer(w->hwnd(), kCloseTimer, static_cast<UINT>(std::clamp(request.seconds, 1, 60)) * 1000u,
              nullptr);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/dpi.h"
 #include "ui/requests.h"
 
 namespace sentavo::client {
@@ -34,6 +35,7 @@ class Notices {
   std::vector<std::unique_ptr<NoticeWindow>> windows_;
   HFONT textFont_ = nullptr;
   HFONT countdownFont_ = nullptr;
+  ui::Scale fontScale_;
 };
 
 }  // namespace sentavo::client

@@ -246,7 +246,7 @@ void ColorButtonModel::PaintGradient(ui::Canvas& c) {
 }
 
 void ColorButtonModel::Paint(ui::Canvas& c) {
-  const int shrink = bevelWidth_ + (borderStyle_ != TBorderStyle::bsFlat ? 1 : 0);
+  const int shrink = bevelWidth_ + (borderStyle_ != TBorderStyle::bsFlat ? frameLines_ : 0);
   const ui::Rect content = ui::Rect{0, 0, width_, height_}.Inflated(-shrink);
   const int t = content.top, r = content.right, b = content.bottom;
   c.SetFont(font_);
@@ -316,15 +316,17 @@ void ColorButtonModel::Paint(ui::Canvas& c) {
 
 void ColorButtonModel::DrawFrame(ui::Canvas& c, bool moveContent) {
   int L = 0, T = 0, R = width_, B = height_;
-  if (borderStyle_ == TBorderStyle::bsSingle) {
-    c.FrameRect({L, T, R, B}, borderColor_);
-    ++L, ++T, --R, --B;
-  } else if (borderStyle_ == TBorderStyle::bsNormal) {
-    c.SetPen(down_ ? borderColor_ : highlight_);
-    c.Polyline(std::array{ui::Point{L, B - 1}, ui::Point{L, T}, ui::Point{R - 1, T}});
-    c.SetPen(down_ ? highlight_ : borderColor_);
-    c.Polyline(std::array{ui::Point{L, B - 1}, ui::Point{R - 1, B - 1}, ui::Point{R - 1, T}});
-    ++L, ++T, --R, --B;
+  for (int line = 0; line < frameLines_; ++line) {
+    if (borderStyle_ == TBorderStyle::bsSingle) {
+      c.FrameRect({L, T, R, B}, borderColor_);
+      ++L, ++T, --R, --B;
+    } else if (borderStyle_ == TBorderStyle::bsNormal) {
+      c.SetPen(down_ ? borderColor_ : highlight_);
+      c.Polyline(std::array{ui::Point{L, B - 1}, ui::Point{L, T}, ui::Point{R - 1, T}});
+      c.SetPen(down_ ? highlight_ : borderColor_);
+      c.Polyline(std::array{ui::Point{L, B - 1}, ui::Point{R - 1, B - 1}, ui::Point{R - 1, T}});
+      ++L, ++T, --R, --B;
+    }
   }
   c.SetPen(down_ ? shadow_ : highlight_);
   for (int k = 0; k < bevelWidth_; ++k) {

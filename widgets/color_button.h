@@ -61,6 +61,8 @@ class ColorButtonModel {
   int BevelWidth() const { return bevelWidth_; }
   // Taken only when at least 0 and less than half the height and half the width.
   void SetBevelWidth(int v);
+  // How many pixels each line of the frame takes: 1 at 100 %, more on a screen of a larger scale.
+  void SetFrameLines(int lines) { frameLines_ = lines < 1 ? 1 : lines; }
   TBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TBorderStyle v) { SetAndRepaint(borderStyle_, v); }
   ui::TColor BorderColor() const { return borderColor_; }
@@ -149,6 +151,7 @@ class ColorButtonModel {
   int contrastHighlight_ = 5;
   int contrastShadow_ = 6;
   int bevelWidth_ = 1;
+  int frameLines_ = 1;
   TBorderStyle borderStyle_ = TBorderStyle::bsNormal;
   ui::TColor borderColor_ = ui::clBlack;
   TGradientStyle gradientStyle_ = TGradientStyle::gsNone;

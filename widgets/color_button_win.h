@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "ui/dpi.h"
 #include "ui/window_win.h"
 #include "widgets/color_button.h"
 
@@ -35,7 +36,16 @@ class TColorButton : public ui::Window, private ColorButtonHost {
   int ContrastShadow() const { return model_.ContrastShadow(); }
   void SetContrastShadow(int v) { model_.SetContrastShadow(v); }
   int BevelWidth() const { return model_.BevelWidth(); }
-  void SetBevelWidth(int v) { model_.SetBevelWidth(v); }
+  void SetBevelWidth(int v) {
+    bevelDesign_ = v;
+    model_.SetBevelWidth(scale_(v));
+  }
+  // The scale the button is shown at (ui/dpi.h): its frame and bevel follow.
+  void SetScale(ui::Scale scale) {
+    scale_ = scale;
+    model_.SetFrameLines(scale(1));
+    model_.SetBevelWidth(scale(bevelDesign_));
+  }
   TBorderStyle BorderStyle() const { return model_.BorderStyle(); }
   void SetBorderStyle(TBorderStyle v) { model_.SetBorderStyle(v); }
   ui::TColor BorderColor() const { return model_.BorderColor(); }
@@ -100,6 +110,8 @@ class TColorButton : public ui::Window, private ColorButtonHost {
   void Release(TMouseButton button, LPARAM lp);
 
   ColorButtonModel model_;
+  ui::Scale scale_;
+  int bevelDesign_ = 1;
   bool settingText_ = false;
 };
 

@@ -410,6 +410,40 @@ bool SaveScreenshot(const std::string& pngPath) {
   return SaveRect({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, pngPath);
 }
 
+std::vector<std::string> ControlsCutOff(HWND window) {
+  struct Walk {
+    std::vector<std::string> cut;
+  } walk;
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM lp) -> BOOL {
+        if (!IsWindowVisible(child)) return TRUE;
+        const HWND parent = GetParent(child);
+        // The parts a system control makes inside itself (a picker's or a tab row's arrows) are
+        // its own to place.
+        wchar_t parentClass[64] = {};
+        GetClassNameW(parent, parentClass, 64);
+        for (const wchar_t* system : {L"SysDateTimePick32", L"SysTabControl32", L"ComboBox",
+                                      L"SysListView32", L"msctls_updown32", L"Edit"}) {
+          if (CompareStringOrdinal(parentClass, -1, system, -1, TRUE) == CSTR_EQUAL) return TRUE;
+        }
+        RECT inside{}, rect{};
+        GetClientRect(parent, &inside);
+        MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&inside), 2);
+        GetWindowRect(child, &rect);
+        if (rect.left < inside.left || rect.top < inside.top || rect.right > inside.right ||
+            rect.bottom > inside.bottom) {
+          wchar_t cls[64] = {};
+          GetClassNameW(child, cls, 64);
+          reinterpret_cast<Walk*>(lp)->cut.push_back("id " + std::to_string(GetDlgCtrlID(child)) +
+                                                     " (" + Narrow(cls) + ")");
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&walk));
+  return walk.cut;
+}
+
 bool SaveWindowShot(HWND window, const std::string& pngPath) {
   // Lifted above a stay-on-top window (a lock window covers the whole screen) for the shot only,
   // and repainted whole before it is taken.

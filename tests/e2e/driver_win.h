@@ -125,6 +125,9 @@ bool SavePng(int width, int height, const std::vector<std::uint32_t>& pixels,
 bool SaveScreenshot(const std::string& pngPath);
 // One top-level window as the program draws it, brought above the others for the moment it takes.
 bool SaveWindowShot(HWND window, const std::string& pngPath);
+// The visible controls of `window` that do not lie whole inside their parent's client area, as
+// "id 1234 (Static)": what a layout cut off.
+std::vector<std::string> ControlsCutOff(HWND window);
 
 // lockgina.dll's trial mode for the programs started meanwhile: the machine's "Journal" value,
 // set while the object lives and removed with it, so that a later test finds the real library.

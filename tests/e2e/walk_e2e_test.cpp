@@ -417,3 +417,58 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
+
+namespace sentavo::e2e {
+namespace {
+
+// Every screen of both programs at the display's scale as Windows gives it (tests/demo/
+// dpi_screenshots.sh runs this at 100, 150 and 200 %): the lock screen locked and in a period, the
+// guest's notice, and each tab of SentavoAdmin. No control is cut off by its window, and a picture
+// of each is kept, named with the scale.
+TEST_F(Walk, EveryScreenFitsItsWindowAtTheDisplaysScale) {
+  const std::string scale = std::to_string(MulDiv(static_cast<int>(GetDpiForSystem()), 100, 96));
+  auto keep = [&](const std::string& what, HWND window) {
+    EXPECT_EQ(ControlsCutOff(window), std::vector<std::string>{})
+        << what << " at " << scale << " %";
+    EXPECT_TRUE(
+        SaveWindowShot(window, (shots_ / ("scale-" + what + "-" + scale + ".png")).string()));
+  };
+  StartAdmin();
+  const HWND codes = AdminWindow(std::string(atext::kCodeWindowCaption));
+  const char* tabs[] = {"admin-overview", "admin-issued", "admin-creation", "admin-settings",
+                        "admin-statistics"};
+  for (int tab = 0; tab < 5; ++tab) {
+    SelectTab(tab);
+    Sleep(300);
+    keep(tabs[tab], codes);
+  }
+  IssueInAdmin("skala", /*reusable=*/true);
+  pc1_ = StartClient("pc1");
+  const HWND lock = pc1_->WaitForTopWindow(Widen(ctext::kWindowCaption));
+  keep("lock-screen", lock);
+  TypeCode(*pc1_, "skala");
+  ASSERT_TRUE(
+      WaitUntil([&] { return ClientText(*pc1_, cids::kOdpocetLED).starts_with("0:59"); }, 10s));
+  keep("lock-screen-period", lock);
+
+  wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+  GetComputerNameW(name, &size);
+  fs::create_directories(share_ / "prikazy");
+  const std::string message = EncodeCommand(MessageCommand{
+      "Za deset minut zavíráme. Uložte si prosím rozdělanou práci, počítače se pak zamknou."});
+  WriteAll(share_ / "prikazy" / (Narrow(std::wstring(name, size)) + ".json"),
+           std::span(reinterpret_cast<const std::uint8_t*>(message.data()), message.size()));
+  ProcessWindow notice;
+  ASSERT_TRUE(WaitUntil(
+      [&] { return (notice = FindVisibleWindow(Widen(ctext::kNoticeCaption))).hwnd != nullptr; },
+      10s));
+  Sleep(300);
+  keep("notice", notice.hwnd);
+  Click(notice.hwnd);
+  Click(ClientControl(*pc1_, cids::kOdhlasitUseraBut));
+  EXPECT_TRUE(WaitUntil([&] { return ClientText(*pc1_, cids::kOdpocetLED) == "LOCKED"; }, 5s));
+}
+
+}  // namespace
+}  // namespace sentavo::e2e
