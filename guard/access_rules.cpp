@@ -43,8 +43,10 @@ std::optional<std::string> WritableByStandardUsers(const Dacl& dacl) {
   return std::nullopt;
 }
 
-Dacl LockWindowProcessDacl(std::string_view userSid) {
-  const std::uint32_t guest = kSynchronize | kReadControl | kProcessQuery;
+namespace {
+
+// Everything to SYSTEM and the administrators; to the owner as such and to the user `guest`.
+Dacl AdminsAndGuest(std::string_view userSid, std::uint32_t guest) {
   return {true,
           {{true, std::string(kSystemSid), 0x1FFFFF},
            {true, std::string(kAdministratorsSid), 0x1FFFFF},
@@ -52,13 +54,14 @@ Dacl LockWindowProcessDacl(std::string_view userSid) {
            {true, std::string(userSid), guest}}};
 }
 
+}  // namespace
+
+Dacl LockWindowProcessDacl(std::string_view userSid) {
+  return AdminsAndGuest(userSid, kSynchronize | kReadControl | kProcessQuery);
+}
+
 Dacl LockWindowThreadDacl(std::string_view userSid) {
-  const std::uint32_t guest = kSynchronize | kReadControl | kThreadQueryLimited;
-  return {true,
-          {{true, std::string(kSystemSid), 0x1FFFFF},
-           {true, std::string(kAdministratorsSid), 0x1FFFFF},
-           {true, std::string(kOwnerRightsSid), guest},
-           {true, std::string(userSid), guest}}};
+  return AdminsAndGuest(userSid, kSynchronize | kReadControl | kThreadQueryLimited);
 }
 
 std::string Sddl(const Dacl& dacl) {
