@@ -84,10 +84,9 @@ struct LockScreenView {
 };
 
 // Every field of the view, once, in the order it travels on the guard's pipe: the encoder, the
-// decoder and the tests walk this list, and a field of the struct left out of it does not compile
-// (below). `View` is LockScreenView, const or not; `visit` takes each field by reference.
+// decoder and the tests walk this list (and a test holds it to the struct's own count, below). `View` is LockScreenView, const or not; `visit` takes each field by reference.
 template <class View, class Visit>
-constexpr void ForEachField(View& v, Visit&& visit) {
+void ForEachField(View& v, Visit&& visit) {
   visit(v.stayOnTop);
   visit(v.borderSizeable);
   visit(v.odpocetLED);
@@ -116,8 +115,9 @@ constexpr void ForEachField(View& v, Visit&& visit) {
   visit(v.trayHint);
 }
 
+// How many fields an aggregate has: T{AnyField{}, …} compiles for as many as it has and no more.
+// The tests hold ForEachField to it, so that a field left out of the list does not go unseen.
 namespace detail {
-// Converts to any field's type, so that `T{AnyField{}, …}` tells how many fields T has.
 struct AnyField {
   template <class T>
   operator T() const;
@@ -130,15 +130,8 @@ constexpr std::size_t FieldCount() {
     return sizeof...(A);
   }
 }
-constexpr std::size_t ListedFields() {
-  std::size_t n = 0;
-  LockScreenView v;
-  ForEachField(v, [&n](auto&) { ++n; });
-  return n;
-}
 }  // namespace detail
-static_assert(detail::FieldCount<LockScreenView>() == detail::ListedFields(),
-              "a field of LockScreenView is missing from ForEachField");
+inline constexpr std::size_t kViewFieldCount = detail::FieldCount<LockScreenView>();
 
 // The page the window makes active after a change: the settings page only while its tab is
 // shown; none leaves the page control as it is.

@@ -143,6 +143,7 @@ class Reader {
     return v;
   }
   void fail() { ok_ = false; }
+  bool ok() const { return ok_; }
   // Everything read, nothing left over.
   bool done() const { return ok_ && pos_ == b_.size(); }
 
@@ -369,7 +370,9 @@ std::optional<ToGuard> DecodeToGuard(std::span<const std::uint8_t> body) {
     out = Pong{r.U32()};
   } else if (type == Type::Event) {
     LockEvent e;
-    e.kind = static_cast<LockEventKind>(r.Enum(1, client::kLastLockEventKind));
+    const std::uint8_t kind = r.Enum(1, client::kLastLockEventKind);
+    if (!r.ok()) return std::nullopt;  // no kind to look anything up by
+    e.kind = static_cast<LockEventKind>(kind);
     switch (client::InfoOf(e.kind).payload) {
       case client::Payload::None: break;
       case client::Payload::Text: e.text = r.Text(); break;

@@ -101,6 +101,7 @@ TEST(Protocol, EachFieldOfTheViewTravelsAsItselfAlone) {
   client::LockScreenView plain;
   std::size_t fields = 0;
   client::ForEachField(plain, [&fields](auto&) { ++fields; });
+  ASSERT_EQ(fields, client::kViewFieldCount) << "a field of the view is missing from the list";
   for (std::size_t k = 0; k < fields; ++k) {
     client::LockScreenView changed;
     std::size_t i = 0;
