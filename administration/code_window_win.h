@@ -61,6 +61,7 @@ class CodeWindow : public ui::Form {
   ui::TabSheet& PageOf(CodeTab tab);
   CodeTab TabOf(const ui::TabSheet* page) const;
 
+  // A binder a model: each routes its controls' events to that model.
   ui::Binder<CodeWindowModel> window_;
   ui::Binder<OverviewModel> overview_;
   ui::Binder<IssuedCodesModel> issued_;
