@@ -1,4 +1,6 @@
-// SentavoAdmin as a whole: its state for the run and its two windows' models, wired together.
+// SentavoAdmin as a whole: its state for the run, its two windows' models, and the transitions
+// between them: the login window shows first; its password shows the code-management window; that
+// window's close box brings the login back. Neither window's model knows the other.
 #pragma once
 
 #include <string>
@@ -10,7 +12,7 @@
 
 namespace sentavo::admin {
 
-class AdminProgram {
+class AdminProgram final : private LoginHost, private CodeWindowHost {
  public:
   // Creating the program fixes the working folder: `currentFolder` is the folder current at
   // start, as the system reports it.
@@ -19,19 +21,24 @@ class AdminProgram {
   AdminProgram& operator=(const AdminProgram&) = delete;
 
   // The first showing of the login window; the code-management window stays hidden.
-  Requests Start() { return login_.Show(); }
+  void Start() { login_.Show(); }
+  // What every model of the program asked for since the last call, in order.
+  Requests TakeRequests() { return state_.requests.Take(); }
 
   LoginWindowModel& login() { return login_; }
   CodeWindowModel& codes() { return codes_; }
   const AdminState& state() const { return state_; }
 
  private:
-  AdminState state_;
-  LoginWindowModel login_;
-  CodeWindowModel codes_;
-};
+  // LoginHost.
+  void ReadConfiguration() override;
+  void LogIn(const std::string& password) override;
+  // CodeWindowHost.
+  void CodeWindowClosed() override;
 
-inline AdminProgram::AdminProgram(AdminServices services, const std::string& currentFolder)
-    : state_(services, currentFolder), login_(state_, codes_), codes_(state_, login_) {}
+  AdminState state_;
+  CodeWindowModel codes_;
+  LoginWindowModel login_;
+};
 
 }  // namespace sentavo::admin

@@ -3,10 +3,19 @@
 #include <string_view>
 #include <utility>
 
+#include "formats/cp1250.h"
+
 namespace sentavo::admin {
 
 AdminState::AdminState(AdminServices s, const std::string& currentFolder)
     : services(s), workingFolder(WithTrailingBackslash(currentFolder)) {}
+
+bool AnyUnencodable(std::initializer_list<std::string_view> texts) {
+  for (std::string_view t : texts) {
+    if (FirstUnencodable(t)) return true;
+  }
+  return false;
+}
 
 std::vector<std::uint8_t> ReadRecord(const FileAccess& files, const std::string& path,
                                      std::size_t size) {

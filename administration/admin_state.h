@@ -1,12 +1,15 @@
 // What the administration program keeps for its whole run apart from its controls, the services it
-// works through, and the general error handler for failed file operations.
+// works through, the queue of its models' requests, and the general error handler for failed file
+// operations.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "administration/ui_requests.h"
@@ -16,6 +19,7 @@
 #include "formats/config_record.h"
 #include "formats/file_access.h"
 #include "formats/issuing.h"
+#include "ui/request_queue.h"
 
 namespace sentavo::admin {
 
@@ -38,6 +42,9 @@ struct AdminState {
   std::string workingFolder;  // fixed for the run, ends in a backslash
   TConfigRecord config;  // read at each showing of the login window, set by "Uložit nastavení"
   TCodeRecord code;      // all zero until the first "Uložit kód"
+  // Every model of the program queues here, so that its requests keep the order they were made
+  // in; the dispatcher takes them after each event.
+  ui::RequestQueue requests;
 };
 
 // A file operation that failed: ends the handling of the current event, and the general error
@@ -47,16 +54,21 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Runs an event's handling; a FileError ends it and adds the general error box to `out`, after
-// whatever the handling had requested before it failed.
+// Runs an event's handling; a FileError ends it and queues the general error box after whatever
+// the handling had requested before it failed.
 template <class Body>
-void RunHandled(Requests& out, Body&& body) {
+void RunHandled(ui::RequestQueue& requests, Body&& body) {
   try {
-    body(out);
+    body();
   } catch (const FileError& e) {
-    out.push_back(GeneralErrorMessage(e.what()));
+    requests.Push(GeneralErrorMessage(e.what()));
   }
 }
+
+// The characters a record's text field holds.
+inline constexpr std::size_t kMaxRecordText = 255;
+// Whether any of `texts` holds a character that Windows-1250, the records' encoding, lacks.
+bool AnyUnencodable(std::initializer_list<std::string_view> texts);
 
 // Record files, replaced whole; a failure throws FileError with the record error text.
 std::vector<std::uint8_t> ReadRecord(const FileAccess& files, const std::string& path,

@@ -1,6 +1,7 @@
+#include "administration/code_window_win.h"
+
 #include "administration/admin_ids.h"
 #include "administration/admin_texts.h"
-#include "administration/admin_windows_win.h"
 
 namespace sentavo::admin {
 namespace {
@@ -41,6 +42,25 @@ void SetIfDifferent(ui::Window& window, const std::string& text) {
 
 }  // namespace
 
+CodeWindow::CodeWindow(ui::EventDispatcher& dispatcher)
+    : window_(dispatcher),
+      overview_(dispatcher),
+      issued_(dispatcher),
+      creation_(dispatcher),
+      settings_(dispatcher),
+      statistics_(dispatcher),
+      vouchers_(dispatcher) {}
+
+void CodeWindow::Attach(CodeWindowModel& model) {
+  window_.Attach(model);
+  overview_.Attach(model.overview());
+  issued_.Attach(model.issued());
+  creation_.Attach(model.creation());
+  settings_.Attach(model.settings());
+  statistics_.Attach(model.statistics());
+  vouchers_.Attach(model.creation());
+}
+
 bool CodeWindow::Build(HICON icon) {
   ui::FormSpec desc;
   desc.caption = text::kCodeWindowCaption;
@@ -63,16 +83,13 @@ bool CodeWindow::Build(HICON icon) {
        {overviewPage_, issuedPage_, creationPage_, settingsPage_, statisticsPage_}) {
     page->SetColor(ui::clBlack);
   }
-  binder_.BindValue(pages_.OnChange, &CodeWindowModel::OnTabChanged,
-                    [this] { return TabOf(pages_.ActivePage()); });
   const ui::Size page = issuedPage_->ClientSize();
   BuildOverviewTab(overviewPage_->hwnd(), page.cx, page.cy);
   BuildIssuedTab(issuedPage_->hwnd(), page.cx, page.cy);
   BuildCreationTab(creationPage_->hwnd());
   BuildSettingsTab(settingsPage_->hwnd());
   BuildStatisticsTab(statisticsPage_->hwnd(), page.cx, page.cy);
-  // The close box hides the window and brings the login window back.
-  binder_.BindEvent(OnClose, &CodeWindowModel::OnClose);
+  WireEvents();
   return true;
 }
 
@@ -83,27 +100,16 @@ void CodeWindow::BuildIssuedTab(HWND page, int width, int height) {
   WhiteOnBlack(hledatLabel_, Verdana(12, true));
   hledat_.Create(page, ids::kHledat, {80, 4, width - 88, 28});
   hledat_.SetFont(BoxFont(12));
-  binder_.Bind(hledat_, &CodeWindowModel::OnHledatChanged);
   vydane_.Create(page, ids::kVydane, {0, search, width, height - bar - search},
                  [this](std::size_t row) {
-                   const CodeWindowModel* model = binder_.model();
-                   return model ? model->view().issued.Row(row) : std::string_view();
+                   const IssuedCodesModel* model = issued_.model();
+                   return model ? model->view().Row(row) : std::string_view();
                  });
   vydane_.SetFont(ui::CourierNew(16));
   vydane_.SetColor(ui::clBlack);
-  binder_.Bind(vydane_, &CodeWindowModel::OnVydaneSelected);
-  // The list's selection reaches the model before the press that acts on it.
-  vydane_.OnDblClick = [this] {
-    vydane_.OnSelect();
-    binder_.Run(&CodeWindowModel::OnVydaneDoubleClick);
-  };
   odstranit_.Create(page, ids::kOdstranit, {width - 150, height - bar + 8, 140, 34},
                     std::string(text::kOdstranit));
   Colored(odstranit_, ui::clRed);
-  odstranit_.OnClick = [this](widgets::ColorButtonModel&) {
-    vydane_.OnSelect();
-    binder_.Run(&CodeWindowModel::OnOdstranit);
-  };
 }
 
 void CodeWindow::BuildCreationTab(HWND page) {
@@ -117,10 +123,8 @@ void CodeWindow::BuildCreationTab(HWND page) {
     f.bold = true;
     return f;
   }());
-  binder_.Bind(kod_, &CodeWindowModel::OnKodChanged);
   navrhnout_.Create(page, ids::kNavrhnout, {380, 8, 180, 34}, std::string(text::kNavrhnout));
   Colored(navrhnout_, ui::clNavy);
-  binder_.Bind(navrhnout_, &CodeWindowModel::OnNavrhnout);
 
   rightsGroup_.Create(page, ids::kRightsGroup, {8, 52, 560, 196}, text::kRightsGroup);
   WhiteOnBlack(rightsGroup_, label);
@@ -131,13 +135,11 @@ void CodeWindow::BuildCreationTab(HWND page) {
     box->Create(rightsGroup_.hwnd(), ids::RightBox(RightAt(i)),
                 {12 + column * 275, 22 + row * 21, 270, 20}, InfoOf(RightAt(i)).caption);
     WhiteOnBlack(*box, check);
-    binder_.Bind(*box, &CodeWindowModel::OnRightChanged, RightAt(i));
     rights_[i] = std::move(box);
   }
 
   canDivide_.Create(page, ids::kCanDivide, {12, 256, 300, 20}, text::kCanDivide);
   WhiteOnBlack(canDivide_, check);
-  binder_.Bind(canDivide_, &CodeWindowModel::OnCanDivideChanged);
 
   budgetLabel_.Create(page, ids::kBudgetLabel, {12, 292, 130, 20}, text::kBudgetLabel);
   WhiteOnBlack(budgetLabel_, label);
@@ -147,10 +149,6 @@ void CodeWindow::BuildCreationTab(HWND page) {
   budget_.SetIncrement(1);
   budget_.SetThousands(true);
   budget_.SetPosition(3600);
-  budget_.OnChange = [this](int) {
-    binder_.Run(&CodeWindowModel::OnBudgetTyped, budget_.Box().Text(),
-                ui::SystemThousandsSeparator());
-  };
   budgetUnit_.Create(page, ids::kBudgetUnit, {252, 292, 60, 20}, text::kBudgetUnit);
   WhiteOnBlack(budgetUnit_, label);
   const std::array<widgets::TColorButton*, 3> hours = {&oneHour_, &twoHours_, &threeHours_};
@@ -161,13 +159,11 @@ void CodeWindow::BuildCreationTab(HWND page) {
     b.Create(page, ids::kOneHour + h, {318 + h * 84, 286, 80, 30},
              std::string(hourCaptions[static_cast<std::size_t>(h)]));
     Colored(b, ui::clGray);
-    binder_.BindWith(b, &CodeWindowModel::OnBudgetButton, h + 1);
   }
 
   typkodu_.Create(page, ids::kTypKodu, {146, 326, 166, 24},
                   {std::string(text::kTypeOnce), std::string(text::kTypeDaily)});
   typkodu_.SetFont(BoxFont(12));
-  binder_.Bind(typkodu_, &CodeWindowModel::OnTypKoduChanged);
 
   validFromLabel_.Create(page, ids::kValidFromLabel, {12, 370, 130, 20}, text::kValidFrom);
   WhiteOnBlack(validFromLabel_, label);
@@ -181,27 +177,13 @@ void CodeWindow::BuildCreationTab(HWND page) {
        std::initializer_list<ui::Control*>{&datumod_, &casod_, &datumdo_, &casdo_}) {
     picker->SetFont(BoxFont(12));
   }
-  binder_.BindValue(datumod_.OnChange, &CodeWindowModel::OnDatumOdChanged,
-                    [this] { return datumod_.Date(); });
-  binder_.BindValue(datumdo_.OnChange, &CodeWindowModel::OnDatumDoChanged,
-                    [this] { return datumdo_.Date(); });
-  binder_.BindValue(casod_.OnChange, &CodeWindowModel::OnCasOdChanged,
-                    [this] { return casod_.Time(); });
-  binder_.BindValue(casdo_.OnChange, &CodeWindowModel::OnCasDoChanged,
-                    [this] { return casdo_.Time(); });
 
   ulozitKod_.Create(page, ids::kUlozitKod, {418, 380, 150, 40}, std::string(text::kUlozitKod));
   Colored(ulozitKod_, kDarkGreen);
-  binder_.Bind(ulozitKod_, &CodeWindowModel::OnUlozitKod);
 
   tiskPoukazek_.Create(page, ids::kTiskPoukazek, {418, 428, 150, 34},
                        std::string(text::kTiskPoukazek));
   Colored(tiskPoukazek_, ui::clNavy);
-  tiskPoukazek_.OnClick = [this](widgets::ColorButtonModel&) {
-    binder_.Run(&CodeWindowModel::OnTiskPoukazek);
-    const CodeWindowModel* model = binder_.model();
-    if (model && model->view().vouchers.open) ShowVoucherDialog();
-  };
 }
 
 void CodeWindow::BuildSettingsTab(HWND page) {
@@ -211,7 +193,6 @@ void CodeWindow::BuildSettingsTab(HWND page) {
   adminheslo_.Create(passwordGroup_.hwnd(), ids::kAdminHeslo, {12, 26, 300, 28});
   adminheslo_.SetPasswordChar(L'*');
   adminheslo_.SetFont(BoxFont(14, true));
-  binder_.Bind(adminheslo_, &CodeWindowModel::OnAdminhesloChanged);
 
   settingsGroup_.Create(page, ids::kSettingsGroup, {8, 84, 560, 140}, text::kSettingsGroup);
   WhiteOnBlack(settingsGroup_, label);
@@ -220,8 +201,6 @@ void CodeWindow::BuildSettingsTab(HWND page) {
   WhiteOnBlack(serverPathLabel_, label);
   servercesta_.Create(g, ids::kServerCesta, {12, 46, 536, 24});
   servercesta_.SetEditFont(BoxFont(12));
-  binder_.BindValue(servercesta_.EditField().OnChange, &CodeWindowModel::OnServercestaChanged,
-                    [this] { return servercesta_.Directory(); });
   backgroundLabel_.Create(g, ids::kBackgroundLabel, {12, 80, 400, 20}, text::kBackgroundLabel);
   WhiteOnBlack(backgroundLabel_, label);
   pozadiFile_.Create(g, ids::kPozadiFile, {12, 102, 536, 24});
@@ -231,20 +210,16 @@ void CodeWindow::BuildSettingsTab(HWND page) {
   options.Include(widgets::TOpenOption::ofHideReadOnly);
   options.Include(widgets::TOpenOption::ofEnableSizing);
   pozadiFile_.SetDialogOptions(options);
-  binder_.BindValue(pozadiFile_.EditField().OnChange, &CodeWindowModel::OnPozadiFileChanged,
-                    [this] { return pozadiFile_.FileName(); });
 
   establishmentLabel_.Create(page, ids::kEstablishmentLabel, {12, 240, 130, 20},
                              text::kEstablishmentLabel);
   WhiteOnBlack(establishmentLabel_, label);
   provoz_.Create(page, ids::kProvoz, {146, 236, 422, 26});
   provoz_.SetFont(BoxFont(12));
-  binder_.Bind(provoz_, &CodeWindowModel::OnProvozChanged);
 
   ulozitNastaveni_.Create(page, ids::kUlozitNastaveni, {388, 280, 180, 40},
                           std::string(text::kUlozitNastaveni));
   Colored(ulozitNastaveni_, kDarkGreen);
-  binder_.Bind(ulozitNastaveni_, &CodeWindowModel::OnUlozitNastaveni);
 
   // Kept for the configuration's sixteen default switches; the operator never sees it.
   predprava_.Create(page, ids::kPredprava, {8, 400, 560, 60}, text::kPredpravaGroup);
@@ -264,11 +239,91 @@ void CodeWindow::BuildSettingsTab(HWND page) {
   link.color = ui::MakeColor(70, 140, 255);  // a blue that reads on black
   orderLink_.SetFont(link);
   orderLink_.SetColor(ui::clBlack);
+}
+
+void CodeWindow::WireEvents() {
+  window_.BindValue(pages_.OnChange, &CodeWindowModel::OnTabChanged,
+                    [this] { return TabOf(pages_.ActivePage()); });
+  // The close box hides the window and brings the login window back.
+  window_.BindEvent(OnClose, &CodeWindowModel::OnClose);
+
+  // "Přehled". The mirror's own selections are not passed on.
+  overview_.BindValue(prehled_.OnSelect, &OverviewModel::OnPrehledSelected,
+                      [this] { return ui::Binder<OverviewModel>::IndexOf(prehled_.ItemIndex()); });
+  prehled_.OnContextMenu = [this](POINT at) { ShowOverviewMenu(at); };
+  overview_.Bind(zamknout_, &OverviewModel::OnZamknout);
+  pridatCas_.OnClick = [this](widgets::ColorButtonModel&) { AskMinutes(); };
+  zprava_.OnClick = [this](widgets::ColorButtonModel&) { AskMessage(); };
+  prehledMenu_.Add(std::string(text::kZamknout),
+                   [this] { overview_.Run(&OverviewModel::OnZamknout); });
+  prehledMenu_.Add(std::string(text::kPridatCas), [this] { AskMinutes(); });
+  prehledMenu_.Add(std::string(text::kZprava), [this] { AskMessage(); });
+  refreshTimer_.OnTimer = [this] { OnRefreshTimer(); };
+  watchTimer_.OnTimer = [this] { OnWatchTimer(); };
+
+  // "Vydané kódy". The list's selection reaches the model before the press that acts on it.
+  issued_.Bind(hledat_, &IssuedCodesModel::OnHledatChanged);
+  issued_.Bind(vydane_, &IssuedCodesModel::OnVydaneSelected);
+  vydane_.OnDblClick = [this] {
+    vydane_.OnSelect();
+    window_.Run(&CodeWindowModel::OnVydaneDoubleClick);
+  };
+  odstranit_.OnClick = [this](widgets::ColorButtonModel&) {
+    vydane_.OnSelect();
+    issued_.Run(&IssuedCodesModel::OnOdstranit);
+  };
+
+  // "Vytváření kódů".
+  creation_.Bind(kod_, &CodeCreationModel::OnKodChanged);
+  creation_.Bind(navrhnout_, &CodeCreationModel::OnNavrhnout);
+  for (std::size_t i = 0; i < kRightsCount; ++i) {
+    creation_.Bind(*rights_[i], &CodeCreationModel::OnRightChanged, RightAt(i));
+  }
+  creation_.Bind(canDivide_, &CodeCreationModel::OnCanDivideChanged);
+  budget_.OnChange = [this](int) {
+    creation_.Run(&CodeCreationModel::OnBudgetTyped, budget_.Box().Text(),
+                  ui::SystemThousandsSeparator());
+  };
+  int hours = 1;
+  for (widgets::TColorButton* b : {&oneHour_, &twoHours_, &threeHours_}) {
+    creation_.BindWith(*b, &CodeCreationModel::OnBudgetButton, hours++);
+  }
+  creation_.Bind(typkodu_, &CodeCreationModel::OnTypKoduChanged);
+  creation_.BindValue(datumod_.OnChange, &CodeCreationModel::OnDatumOdChanged,
+                      [this] { return datumod_.Date(); });
+  creation_.BindValue(datumdo_.OnChange, &CodeCreationModel::OnDatumDoChanged,
+                      [this] { return datumdo_.Date(); });
+  creation_.BindValue(casod_.OnChange, &CodeCreationModel::OnCasOdChanged,
+                      [this] { return casod_.Time(); });
+  creation_.BindValue(casdo_.OnChange, &CodeCreationModel::OnCasDoChanged,
+                      [this] { return casdo_.Time(); });
+  creation_.Bind(ulozitKod_, &CodeCreationModel::OnUlozitKod);
+  tiskPoukazek_.OnClick = [this](widgets::ColorButtonModel&) { OpenVouchers(); };
+
+  // "Nastavení".
+  settings_.Bind(adminheslo_, &SettingsModel::OnAdminhesloChanged);
+  settings_.BindValue(servercesta_.EditField().OnChange, &SettingsModel::OnServercestaChanged,
+                      [this] { return servercesta_.Directory(); });
+  settings_.BindValue(pozadiFile_.EditField().OnChange, &SettingsModel::OnPozadiFileChanged,
+                      [this] { return pozadiFile_.FileName(); });
+  settings_.Bind(provoz_, &SettingsModel::OnProvozChanged);
+  settings_.Bind(ulozitNastaveni_, &SettingsModel::OnUlozitNastaveni);
   // The model decides what a press opens; the window carries it out.
   orderLink_.SetOpener([this](const std::string&) {
-    binder_.Run(&CodeWindowModel::OnOrderLink);
+    settings_.Run(&SettingsModel::OnOrderLink);
     return true;
   });
+
+  // "Statistika".
+  statistics_.BindValue(mesic_.OnChange, &StatisticsModel::OnMesicChanged,
+                        [this] { return mesic_.Date(); });
+  exportovat_.OnClick = [this](widgets::ColorButtonModel&) { ExportStatistics(); };
+}
+
+void CodeWindow::OpenVouchers() {
+  creation_.Run(&CodeCreationModel::OnTiskPoukazek);
+  const CodeCreationModel* model = creation_.model();
+  if (model && model->vouchers().open) vouchers_.Run(hwnd());
 }
 
 ui::TabSheet& CodeWindow::PageOf(CodeTab tab) {
@@ -291,21 +346,26 @@ CodeTab CodeWindow::TabOf(const ui::TabSheet* page) const {
 }
 
 void CodeWindow::Mirror() {
-  const CodeWindowModel* model = binder_.model();
+  const CodeWindowModel* model = window_.model();
   if (!model) return;
-  const CodeWindowView& v = model->view();
-  ui::TabSheet& active = PageOf(v.activeTab);
+  ui::TabSheet& active = PageOf(model->view().activeTab);
   if (pages_.ActivePage() != &active) pages_.SetActivePage(active);
+  MirrorOverview(model->overview().view());
+  MirrorStatistics(model->statistics().view());
+  MirrorIssued(model->issued().view());
+  MirrorCreation(model->creation().view());
+  MirrorSettings(model->settings().view());
+  vouchers_.Mirror();
+}
 
-  MirrorOverview(v.overview);
-  MirrorStatistics(v.statistics);
-
-  SetIfDifferent(hledat_, v.issued.hledat);
-  vydane_.Follow(v.issued.vydaneRows, v.issued.RowCount());
-  const int selected = v.issued.selected ? static_cast<int>(*v.issued.selected) : -1;
+void CodeWindow::MirrorIssued(const IssuedCodesTab& issued) {
+  SetIfDifferent(hledat_, issued.hledat);
+  vydane_.Follow(issued.vydaneRows, issued.RowCount());
+  const int selected = issued.selected ? static_cast<int>(*issued.selected) : -1;
   if (vydane_.ItemIndex() != selected) vydane_.SetItemIndex(selected);
+}
 
-  const CodeCreationTab& c = v.creation;
+void CodeWindow::MirrorCreation(const CodeCreationTab& c) {
   SetIfDifferent(kod_, c.kod);
   for (std::size_t i = 0; i < kRightsCount; ++i) rights_[i]->SetChecked(c.rights[i]);
   canDivide_.SetChecked(c.canDivide);
@@ -316,8 +376,9 @@ void CodeWindow::Mirror() {
   if (DateKey(datumdo_.Date()) != DateKey(c.datumdo)) datumdo_.SetDate(c.datumdo);
   if (TimeKey(casod_.Time()) != TimeKey(c.casod)) casod_.SetTime(c.casod);
   if (TimeKey(casdo_.Time()) != TimeKey(c.casdo)) casdo_.SetTime(c.casdo);
+}
 
-  const SettingsTab& s = v.settings;
+void CodeWindow::MirrorSettings(const SettingsTab& s) {
   SetIfDifferent(adminheslo_, s.adminheslo);
   if (servercesta_.Directory() != s.servercesta) servercesta_.SetDirectory(s.servercesta);
   if (pozadiFile_.FileName() != s.pozadiFile) pozadiFile_.SetFileName(s.pozadiFile);

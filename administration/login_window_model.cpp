@@ -2,50 +2,34 @@
 
 #include <utility>
 
-#include "administration/admin_texts.h"
-#include "administration/code_window_model.h"
-#include "formats/temp_litter.h"
-
 namespace sentavo::admin {
 
-LoginWindowModel::LoginWindowModel(AdminState& state, CodeWindowModel& codes)
-    : state_(state), codes_(codes) {}
+LoginWindowModel::LoginWindowModel(AdminState& state, LoginHost& host)
+    : state_(state), host_(host) {}
 
-Requests LoginWindowModel::Show() {
-  Requests out;
+void LoginWindowModel::Show() {
   // Showing a window that is already visible shows nothing new and reads nothing.
-  if (view_.visible) return out;
+  if (view_.visible) return;
   view_.visible = true;
-  out.push_back(Showing(AdminWindow::Login, true));
-  RunHandled(out, [this](Requests& o) { codes_.ReadConfiguration(o); });
-  return out;
+  state_.requests.Push(Showing(AdminWindow::Login, true));
+  RunHandled(state_.requests, [this] { host_.ReadConfiguration(); });
+}
+
+void LoginWindowModel::Hide() {
+  view_.visible = false;
+  state_.requests.Push(Showing(AdminWindow::Login, false));
 }
 
 void LoginWindowModel::OnAdminpassChanged(std::string text) {
   view_.adminpass = std::move(text);
 }
 
-Requests LoginWindowModel::OnOveritKod() {
-  Requests out;
-  if (!codes_.IsAdminPassword(view_.adminpass)) {
-    out.push_back(ErrorMessage(std::string(text::kWrongPassword)));
-    return out;
-  }
-  RunHandled(out, [this](Requests& o) {
-    codes_.ShowAfterLogin(o);
-    view_.visible = false;
-    o.push_back(Showing(AdminWindow::Login, false));
-  });
-  // The temporary files that writers cut off mid-replacement left in the shared folder.
-  SweepReplacementLitter(state_.services.files, codes_.view().settings.servercesta,
-                         IsCodeFileTarget);
-  return out;
+void LoginWindowModel::OnOveritKod() {
+  host_.LogIn(view_.adminpass);
 }
 
-Requests LoginWindowModel::OnKonec() {
-  Requests out;
-  out.push_back(ui::EndProgramRequest{});
-  return out;
+void LoginWindowModel::OnKonec() {
+  state_.requests.Push(ui::EndProgramRequest{});
 }
 
 }  // namespace sentavo::admin

@@ -1,45 +1,52 @@
-// The login window "Sentavo - Admin": the password box, showing the window (which reads
-// Sentavo.cfg into the settings tab), the login and the end of the program. The window mirrors
-// view() and passes the operator's typing and presses to the On... methods.
+// The login window "Sentavo - Admin": the password box, its showing and hiding, and the end of the
+// program. What its showing reads and where its password leads is the program's (LoginHost). The
+// window mirrors view() and passes the operator's typing and presses to the On... methods.
 #pragma once
 
 #include <string>
 
 #include "administration/admin_state.h"
-#include "administration/ui_requests.h"
 
 namespace sentavo::admin {
-
-class CodeWindowModel;
 
 struct LoginWindowView {
   bool visible = false;
   std::string adminpass;  // what the operator typed
 };
 
+// The program that holds both windows (admin_program.h).
+class LoginHost {
+ public:
+  // Each showing of the login window reads the configuration afresh. Throws FileError.
+  virtual void ReadConfiguration() = 0;
+  // "Ověřit kód" with `password` typed.
+  virtual void LogIn(const std::string& password) = 0;
+
+ protected:
+  ~LoginHost() = default;
+};
+
 class LoginWindowModel {
  public:
-  LoginWindowModel(AdminState& state, CodeWindowModel& codes);
+  LoginWindowModel(AdminState& state, LoginHost& host);
   LoginWindowModel(const LoginWindowModel&) = delete;
   LoginWindowModel& operator=(const LoginWindowModel&) = delete;
 
   const LoginWindowView& view() const { return view_; }
 
-  // Makes the window visible. When it was hidden, the settings tab takes the configuration file's
-  // values (the default password when there is none) and the default password is warned about.
-  Requests Show();
+  // Makes the window visible. When it was hidden, the configuration is read afresh.
+  void Show();
+  void Hide();
 
   void OnAdminpassChanged(std::string text);
-
   // "Ověřit kód", and Enter typed in adminpass.
-  Requests OnOveritKod();
-
+  void OnOveritKod();
   // "Konec", and the close box.
-  Requests OnKonec();
+  void OnKonec();
 
  private:
   AdminState& state_;
-  CodeWindowModel& codes_;
+  LoginHost& host_;
   LoginWindowView view_;
 };
 

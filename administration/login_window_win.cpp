@@ -1,6 +1,7 @@
+#include "administration/login_window_win.h"
+
 #include "administration/admin_ids.h"
 #include "administration/admin_texts.h"
-#include "administration/admin_windows_win.h"
 
 namespace sentavo::admin {
 
@@ -33,14 +34,17 @@ bool LoginWindow::Build(HICON icon) {
   overitKodBut_.Create(g, ids::kOveritKodBut, {196, 92, 140, 34}, std::string(text::kOveritKodBut));
   overitKodBut_.SetColor(ui::MakeColor(0, 100, 0));
   overitKodBut_.SetFont(ui::VerdanaBold(12));
+  WireEvents();
+  return true;
+}
 
+void LoginWindow::WireEvents() {
   binder_.Bind(adminpass_, &LoginWindowModel::OnAdminpassChanged);
   binder_.BindEnter(adminpass_, &LoginWindowModel::OnOveritKod);
   binder_.Bind(konecBut_, &LoginWindowModel::OnKonec);
   binder_.Bind(overitKodBut_, &LoginWindowModel::OnOveritKod);
   // The close box ends the program as "Konec" does.
   binder_.BindEvent(OnClose, &LoginWindowModel::OnKonec);
-  return true;
 }
 
 void LoginWindow::Mirror() {

@@ -1,7 +1,7 @@
 // "Přehled" of the code-management window: the list of PCs, their actions and the refresh.
 #include "administration/admin_ids.h"
 #include "administration/admin_texts.h"
-#include "administration/admin_windows_win.h"
+#include "administration/code_window_win.h"
 #include "ui/input_dialog_win.h"
 
 namespace sentavo::admin {
@@ -40,19 +40,15 @@ void CodeWindow::BuildOverviewTab(HWND page, int width, int height) {
                    {std::string(text::kColOchrana), 62}});
   prehled_.SetColors(ui::clBlack, ui::clWhite);
   prehled_.SetRowColor([this](int row) -> std::optional<ui::TColor> {
-    const CodeWindowModel* model = binder_.model();
+    const OverviewModel* model = overview_.model();
     if (!model || row < 0) return std::nullopt;
-    const auto& rows = model->view().overview.rows;
+    const auto& rows = model->view().rows;
     if (static_cast<std::size_t>(row) >= rows.size()) return std::nullopt;
     const std::string& state = rows[static_cast<std::size_t>(row)].stav;
     if (state == text::kStateUnavailable) return kUnavailableText;
     if (state == text::kStateGuest) return kGuestText;
     return std::nullopt;
   });
-  // The mirror's own selections are not passed on.
-  binder_.BindValue(prehled_.OnSelect, &CodeWindowModel::OnPrehledSelected,
-                    [this] { return ui::Binder<CodeWindowModel>::IndexOf(prehled_.ItemIndex()); });
-  prehled_.OnContextMenu = [this](POINT at) { ShowOverviewMenu(at); };
 
   prikazInfo_.Create(page, ids::kPrikazInfo, {8, listHeight + 4, width - 16, info - 6});
   prikazInfo_.SetFont(Plain(11));
@@ -68,24 +64,14 @@ void CodeWindow::BuildOverviewTab(HWND page, int width, int height) {
     b->SetFont(ui::VerdanaBold(12));
     b->SetEnabled(false);
   }
-  binder_.Bind(zamknout_, &CodeWindowModel::OnZamknout);
-  pridatCas_.OnClick = [this](widgets::ColorButtonModel&) { AskMinutes(); };
-  zprava_.OnClick = [this](widgets::ColorButtonModel&) { AskMessage(); };
 
-  prehledMenu_.Add(std::string(text::kZamknout),
-                   [this] { binder_.Run(&CodeWindowModel::OnZamknout); });
-  prehledMenu_.Add(std::string(text::kPridatCas), [this] { AskMinutes(); });
-  prehledMenu_.Add(std::string(text::kZprava), [this] { AskMessage(); });
-
-  refreshTimer_.OnTimer = [this] { OnRefreshTimer(); };
   refreshTimer_.SetInterval(kRefreshMs);
-  watchTimer_.OnTimer = [this] { OnWatchTimer(); };
   watchTimer_.SetInterval(kWatchMs);
 }
 
 void CodeWindow::ShowOverviewMenu(POINT screen) {
-  const CodeWindowModel* model = binder_.model();
-  const bool enabled = model && model->view().overview.actionsEnabled;
+  const OverviewModel* model = overview_.model();
+  const bool enabled = model && model->view().actionsEnabled;
   for (ui::PopupMenu::Item& item : prehledMenu_.Items()) item.enabled = enabled;
   prehledMenu_.Popup(hwnd(), {screen.x, screen.y});
 }
@@ -100,7 +86,7 @@ void CodeWindow::AskMinutes() {
   request.editId = ids::kInputEdit;
   request.maxChars = 16;
   if (const auto typed = ui::AskText(hwnd(), request)) {
-    binder_.Run(&CodeWindowModel::OnPridatCas, *typed);
+    overview_.Run(&OverviewModel::OnPridatCas, *typed);
   }
 }
 
@@ -115,28 +101,28 @@ void CodeWindow::AskMessage() {
   // Room to type past the limit, so that the refusal says why instead of the edit going quiet.
   request.maxChars = 1000;
   if (const auto typed = ui::AskText(hwnd(), request)) {
-    binder_.Run(&CodeWindowModel::OnZprava, *typed);
+    overview_.Run(&OverviewModel::OnZprava, *typed);
   }
 }
 
 void CodeWindow::OnRefreshTimer() {
-  const CodeWindowModel* model = binder_.model();
+  const OverviewModel* model = overview_.model();
   if (!model || !IsWindowVisible(hwnd())) return;
-  binder_.Run(&CodeWindowModel::OnPrehledRefresh);
+  overview_.Run(&OverviewModel::OnPrehledRefresh);
   // A folder that could not be watched (not there yet, the share away) is tried again here, not
   // at every quick look.
-  const std::string& folder = model->view().overview.watchFolder;
+  const std::string& folder = model->view().watchFolder;
   if (!stavWatch_.Active() || stavWatch_.Folder() != folder) stavWatch_.Watch(folder);
 }
 
 void CodeWindow::OnWatchTimer() {
-  const CodeWindowModel* model = binder_.model();
+  const OverviewModel* model = overview_.model();
   if (!model || !IsWindowVisible(hwnd())) return;
-  if (stavWatch_.Folder() != model->view().overview.watchFolder) {
+  if (stavWatch_.Folder() != model->view().watchFolder) {
     stavWatch_.Close();
     return;
   }
-  if (stavWatch_.Changed()) binder_.Run(&CodeWindowModel::OnPrehledRefresh);
+  if (stavWatch_.Changed()) overview_.Run(&OverviewModel::OnPrehledRefresh);
 }
 
 void CodeWindow::MirrorOverview(const OverviewTab& o) {

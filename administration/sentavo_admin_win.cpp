@@ -6,7 +6,8 @@
 
 #include "administration/admin_program.h"
 #include "administration/admin_texts.h"
-#include "administration/admin_windows_win.h"
+#include "administration/code_window_win.h"
+#include "administration/login_window_win.h"
 #include "formats/clock.h"
 #include "formats/file_access.h"
 #include "formats/wide_win.h"
@@ -22,6 +23,8 @@ class AdminApplication final : public ui::RequestHost {
   AdminApplication() : formats_(MakeSystemFormats()), login_(dispatcher_), codes_(dispatcher_) {
     dispatcher_.AddMirror([this] { login_.Mirror(); });
     dispatcher_.AddMirror([this] { codes_.Mirror(); });
+    dispatcher_.SetRequestSource(
+        [this] { return program_ ? program_->TakeRequests() : Requests{}; });
   }
 
   bool Build(HINSTANCE instance) {
@@ -46,7 +49,10 @@ class AdminApplication final : public ui::RequestHost {
   }
 
   void Start() {
-    dispatcher_.Run([this] { return program_->Start(); });
+    dispatcher_.Run([this] {
+      program_->Start();
+      return Requests{};
+    });
   }
 
  private:

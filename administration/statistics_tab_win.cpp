@@ -10,7 +10,7 @@
 
 #include "administration/admin_ids.h"
 #include "administration/admin_texts.h"
-#include "administration/admin_windows_win.h"
+#include "administration/code_window_win.h"
 #include "formats/wide_win.h"
 #include "ui/system_dll_win.h"
 
@@ -58,20 +58,17 @@ void CodeWindow::BuildStatisticsTab(HWND page, int width, int height) {
   mesic_.Create(page, ids::kMesic, {80, 8, 180, 26});
   // Only the month counts: the picker shows "prosinec 2026".
   SendMessageW(mesic_.hwnd(), DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(L"MMMM yyyy"));
-  binder_.BindValue(mesic_.OnChange, &CodeWindowModel::OnMesicChanged,
-                    [this] { return mesic_.Date(); });
 
   exportovat_.Create(page, ids::kExportovatCsv, {width - 198, 6, 190, 30},
                      std::string(text::kExportovatCsv));
   exportovat_.SetColor(ui::clNavy);
   exportovat_.SetFont(ui::VerdanaBold(12));
-  exportovat_.OnClick = [this](widgets::ColorButtonModel&) { ExportStatistics(); };
 
   chart_.Create(page, ids::kStatistikaGraf, {8, chartTop, width - 16, chartHeight});
   chart_.OnPaint = [this](ui::Canvas& canvas, ui::Size size) {
-    const CodeWindowModel* model = binder_.model();
+    const StatisticsModel* model = statistics_.model();
     if (!model) return;
-    DrawUsageChart(canvas, {0, 0, size.cx, size.cy}, model->view().statistics.stats);
+    DrawUsageChart(canvas, {0, 0, size.cx, size.cy}, model->view().stats);
   };
 
   const int tableTop = chartTop + chartHeight + 8;
@@ -90,13 +87,13 @@ void CodeWindow::BuildStatisticsTab(HWND page, int width, int height) {
 }
 
 void CodeWindow::ExportStatistics() {
-  const CodeWindowModel* model = binder_.model();
+  const StatisticsModel* model = statistics_.model();
   if (!model) return;
-  const DateTime& month = model->view().statistics.mesic;
+  const DateTime& month = model->view().mesic;
   char name[32];
   std::snprintf(name, sizeof name, "statistika-%04d-%02d.csv", month.year, month.month);
   if (const auto path = AskCsvPath(hwnd(), name)) {
-    binder_.Run(&CodeWindowModel::OnExportovatCsv, *path);
+    statistics_.Run(&StatisticsModel::OnExportovatCsv, *path);
   }
 }
 

@@ -1,7 +1,5 @@
-// "Tisk poukázek…" of "Vytváření kódů": the count, a preview of the first page, and "Tisk…"
-// through the system's print dialog. The codes are issued only once a print job has started, so
-// a missing printer or a cancelled dialog issues nothing.
-#include <windows.h>
+#include "administration/voucher_dialog_win.h"
+
 // After windows.h, which they need.
 #include <cderr.h>
 #include <commdlg.h>
@@ -9,10 +7,8 @@
 
 #include "administration/admin_ids.h"
 #include "administration/admin_texts.h"
-#include "administration/admin_windows_win.h"
 #include "administration/voucher_page.h"
 #include "formats/wide_win.h"
-#include "ui/dialog_template_win.h"
 #include "ui/gdi_canvas_win.h"
 #include "ui/system_dll_win.h"
 
@@ -39,100 +35,79 @@ bool AnyPrinter() {
   return needed > 0;
 }
 
-}  // namespace
-
-void CodeWindow::ShowVoucherDialog() {
-  ui::TemplateWriter t;
-  t.Header(DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, kWidth, kHeight,
-           Widen(text::kVoucherCaption));
-  t.Item(SS_LEFT, 8, 10, 100, 10, ids::kVoucherCountLabel, 0x0082, Widen(text::kVoucherCountLabel));
-  t.Item(WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER, 110, 8, 40, 13, ids::kVoucherCount,
-         0x0081, L"");
-  t.Item(SS_LEFT | SS_NOPREFIX, 8, 28, kWidth - 16, 10, ids::kVoucherInfo, 0x0082, L"");
-  t.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, kWidth - 116, kHeight - 24, 52, 16, IDOK, 0x0080,
-         Widen(text::kVoucherTisk));
-  t.Item(BS_PUSHBUTTON | WS_TABSTOP, kWidth - 60, kHeight - 24, 52, 16, IDCANCEL, 0x0080,
-         Widen(text::kVoucherZavrit));
-  t.SetItemCount(5);
-  // The press that opened the dialog may still hold the mouse; the dialog must have it.
-  ReleaseCapture();
-  DialogBoxIndirectParamW(GetModuleHandleW(nullptr), t.get(), hwnd(), VoucherDialogProc,
-                          reinterpret_cast<LPARAM>(this));
-  voucherPreview_.Destroy();
-  binder_.Run(&CodeWindowModel::OnVoucherDialogClosed);
+bool SameSheet(const VoucherSheet& a, const VoucherSheet& b) {
+  return a.establishment == b.establishment && a.vouchers == b.vouchers;
 }
 
-INT_PTR CALLBACK CodeWindow::VoucherDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
-  try {
-    auto* self = reinterpret_cast<CodeWindow*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    switch (msg) {
-      case WM_INITDIALOG: {
-        SetWindowLongPtrW(dialog, DWLP_USER, lp);
-        self = reinterpret_cast<CodeWindow*>(lp);
-        self->voucherDialog_ = dialog;
-        RECT box{8, kPreviewTop, kWidth - 8, kPreviewTop + kPreviewHeight};
-        MapDialogRect(dialog, &box);
-        // An A4 page, as large as the space lets it be.
-        const int height = box.bottom - box.top;
-        const int width = height * 210 / 297;
-        const int left = box.left + (box.right - box.left - width) / 2;
-        self->voucherPreview_.Create(dialog, ids::kVoucherPreview, {left, box.top, width, height});
-        self->voucherPreview_.OnPaint = [self](ui::Canvas& canvas, ui::Size size) {
-          const CodeWindowModel* model = self->binder_.model();
-          canvas.SetBrush(ui::clWhite);
-          canvas.FillRect({0, 0, size.cx, size.cy});
-          if (model) DrawVoucherPage(canvas, size, model->view().vouchers.preview, 0);
-          canvas.FrameRect({0, 0, size.cx, size.cy}, ui::clGray);
-        };
-        const CodeWindowModel* model = self->binder_.model();
-        const HWND count = GetDlgItem(dialog, ids::kVoucherCount);
-        SendMessageW(count, EM_SETLIMITTEXT, 3, 0);
-        if (model) SetWindowTextW(count, Widen(model->view().vouchers.pocet).c_str());
-        self->MirrorVoucherDialog();
-        SetFocus(count);
-        SendMessageW(count, EM_SETSEL, 0, -1);
-        return FALSE;  // the focus is set
-      }
-      case WM_COMMAND:
-        if (!self) return FALSE;
-        if (LOWORD(wp) == ids::kVoucherCount && HIWORD(wp) == EN_CHANGE) {
-          self->binder_.Run(&CodeWindowModel::OnPocetPoukazekChanged,
-                            ui::WindowTextOf(reinterpret_cast<HWND>(lp)));
-          self->MirrorVoucherDialog();
-          return TRUE;
-        }
-        if (LOWORD(wp) == IDOK) {
-          self->PrintVouchers(dialog);
-          self->MirrorVoucherDialog();
-          return TRUE;
-        }
-        if (LOWORD(wp) == IDCANCEL) {
-          EndDialog(dialog, IDCANCEL);
-          return TRUE;
-        }
-        return FALSE;
-      case WM_DESTROY:
-        if (self) self->voucherDialog_ = nullptr;
-        return FALSE;
-      default: return FALSE;
-    }
-  } catch (...) {
-    ui::ReportException(ui::CurrentExceptionText());
-    EndDialog(dialog, IDCANCEL);
-    return TRUE;
+}  // namespace
+
+VoucherDialogWindow::VoucherDialogWindow(ui::EventDispatcher& dispatcher)
+    : dispatcher_(dispatcher),
+      binder_(dispatcher),
+      dialog_(std::string(text::kVoucherCaption), kWidth, kHeight) {
+  Layout();
+  WireEvents();
+}
+
+void VoucherDialogWindow::Layout() {
+  using ui::DialogItemClass;
+  dialog_.Add({DialogItemClass::Static, SS_LEFT, 8, 10, 100, 10, ids::kVoucherCountLabel,
+               std::string(text::kVoucherCountLabel)});
+  dialog_.Add({DialogItemClass::Edit, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER, 110, 8,
+               40, 13, ids::kVoucherCount, "", &count_});
+  dialog_.Add({DialogItemClass::Static, SS_LEFT | SS_NOPREFIX, 8, 28, kWidth - 16, 10,
+               ids::kVoucherInfo, "", &info_});
+  dialog_.Add({DialogItemClass::Button, BS_DEFPUSHBUTTON | WS_TABSTOP, kWidth - 116, kHeight - 24,
+               52, 16, IDOK, std::string(text::kVoucherTisk), &print_});
+  // "Zavřít" is the dialog's IDCANCEL, which ends it as Escape and the close box do.
+  dialog_.Add({DialogItemClass::Button, BS_PUSHBUTTON | WS_TABSTOP, kWidth - 60, kHeight - 24, 52,
+               16, IDCANCEL, std::string(text::kVoucherZavrit)});
+  dialog_.OnInit = [this] {
+    // An A4 page, as large as the space lets it be.
+    const ui::Bounds box = dialog_.Pixels(8, kPreviewTop, kWidth - 16, kPreviewHeight);
+    const int width = box.height * 210 / 297;
+    preview_.Create(dialog_.hwnd(), ids::kVoucherPreview,
+                    {box.left + (box.width - width) / 2, box.top, width, box.height});
+    count_.SetMaxLength(3);
+    shown_.reset();
+    dispatcher_.Mirror();
+    count_.Focus();
+    count_.SelectAll();
+  };
+  preview_.OnPaint = [this](ui::Canvas& canvas, ui::Size size) {
+    const CodeCreationModel* model = binder_.model();
+    canvas.SetBrush(ui::clWhite);
+    canvas.FillRect({0, 0, size.cx, size.cy});
+    if (model) DrawVoucherPage(canvas, size, model->vouchers().preview, 0);
+    canvas.FrameRect({0, 0, size.cx, size.cy}, ui::clGray);
+  };
+}
+
+void VoucherDialogWindow::WireEvents() {
+  binder_.Bind(count_, &CodeCreationModel::OnPocetPoukazekChanged);
+  print_.OnClick = [this] { Print(); };
+}
+
+void VoucherDialogWindow::Run(HWND owner) {
+  dialog_.Run(owner);
+  binder_.Run(&CodeCreationModel::OnVoucherDialogClosed);
+}
+
+void VoucherDialogWindow::Mirror() {
+  const CodeCreationModel* model = binder_.model();
+  if (!model || !dialog_.hwnd()) return;
+  const VoucherDialog& v = model->vouchers();
+  if (count_.Text() != v.pocet) count_.SetText(v.pocet);
+  if (info_.Text() != v.info) info_.SetText(v.info);
+  if (print_.Enabled() != v.count.has_value()) print_.SetEnabled(v.count.has_value());
+  // The window's refresh mirrors every 2 seconds; the preview is drawn again only when new.
+  if (!shown_ || !SameSheet(*shown_, v.preview)) {
+    shown_ = v.preview;
+    preview_.Invalidate();
   }
 }
 
-void CodeWindow::MirrorVoucherDialog() {
-  const CodeWindowModel* model = binder_.model();
-  if (!model || !voucherDialog_) return;
-  const VoucherDialog& v = model->view().vouchers;
-  SetWindowTextW(GetDlgItem(voucherDialog_, ids::kVoucherInfo), Widen(v.info).c_str());
-  EnableWindow(GetDlgItem(voucherDialog_, IDOK), v.count ? TRUE : FALSE);
-  if (voucherPreview_.hwnd()) InvalidateRect(voucherPreview_.hwnd(), nullptr, FALSE);
-}
-
-void CodeWindow::PrintVouchers(HWND dialog) {
+void VoucherDialogWindow::Print() {
   // The dialog's DLL is loaded when it is first needed, as for the file dialogs.
   static const auto printDialog =
       ui::SystemFunction<decltype(&PrintDlgW)>(L"comdlg32.dll", "PrintDlgW");
@@ -140,20 +115,20 @@ void CodeWindow::PrintVouchers(HWND dialog) {
       ui::SystemFunction<decltype(&CommDlgExtendedError)>(L"comdlg32.dll", "CommDlgExtendedError");
   if (!printDialog) return;
   if (!AnyPrinter()) {
-    binder_.Run(&CodeWindowModel::OnPrinterUnavailable, std::string());
+    binder_.Run(&CodeCreationModel::OnPrinterUnavailable, std::string());
     return;
   }
   PRINTDLGW pd{};
   pd.lStructSize = sizeof pd;
-  pd.hwndOwner = dialog;
+  pd.hwndOwner = dialog_.hwnd();
   pd.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE;
   pd.nCopies = 1;
   if (!printDialog(&pd)) {
     const DWORD error = dialogError ? dialogError() : 0;
     if (error == PDERR_NODEFAULTPRN || error == PDERR_NODEVICES) {
-      binder_.Run(&CodeWindowModel::OnPrinterUnavailable, std::string());
+      binder_.Run(&CodeCreationModel::OnPrinterUnavailable, std::string());
     } else if (error != 0) {
-      binder_.Run(&CodeWindowModel::OnPrinterUnavailable, ErrorCode(error));
+      binder_.Run(&CodeCreationModel::OnPrinterUnavailable, ErrorCode(error));
     }
     return;  // cancelled: nothing happens
   }
@@ -161,7 +136,7 @@ void CodeWindow::PrintVouchers(HWND dialog) {
   if (pd.hDevNames) GlobalFree(pd.hDevNames);
   const HDC dc = pd.hDC;
   if (!dc) {
-    binder_.Run(&CodeWindowModel::OnPrinterUnavailable, std::string());
+    binder_.Run(&CodeCreationModel::OnPrinterUnavailable, std::string());
     return;
   }
   const std::wstring document = Widen(text::kVoucherDocument);
@@ -171,12 +146,12 @@ void CodeWindow::PrintVouchers(HWND dialog) {
   if (StartDocW(dc, &doc) <= 0) {
     const DWORD error = GetLastError();
     DeleteDC(dc);
-    binder_.Run(&CodeWindowModel::OnPrinterUnavailable, ErrorCode(error));
+    binder_.Run(&CodeCreationModel::OnPrinterUnavailable, ErrorCode(error));
     return;
   }
-  binder_.Run(&CodeWindowModel::OnVoucherPrint);
-  const CodeWindowModel* model = binder_.model();
-  const VoucherSheet sheet = model ? model->view().vouchers.printed : VoucherSheet{};
+  binder_.Run(&CodeCreationModel::OnVoucherPrint);
+  const CodeCreationModel* model = binder_.model();
+  const VoucherSheet sheet = model ? model->vouchers().printed : VoucherSheet{};
   if (sheet.vouchers.empty()) {
     AbortDoc(dc);
     DeleteDC(dc);
@@ -198,7 +173,7 @@ void CodeWindow::PrintVouchers(HWND dialog) {
   if (!failure && EndDoc(dc) <= 0) failure = ErrorCode(GetLastError());
   if (failure) AbortDoc(dc);
   DeleteDC(dc);
-  binder_.Run(&CodeWindowModel::OnVouchersPrinted, failure);
+  binder_.Run(&CodeCreationModel::OnVouchersPrinted, failure);
 }
 
 }  // namespace sentavo::admin

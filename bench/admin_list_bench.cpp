@@ -41,38 +41,39 @@ int main() {
   auto start = std::chrono::steady_clock::now();
   program.login().OnOveritKod();
   const double login = MillisecondsSince(start);
-  const auto count = program.codes().view().issued.vydane.size();
+  const auto count = program.codes().issued().view().vydane.size();
   std::printf("codes.dat of %zu names (%zu bytes) loaded at login in %.1f ms\n", count, text.size(),
               login);
 
   // The code files go beside the list: "Uložit kód" puts a backslash after the folder.
-  admin::CodeWindowModel& codes = program.codes();
-  codes.OnServercestaChanged(folderText);
-  codes.OnTypKoduChanged(0);
-  codes.OnKodChanged("BENCH1");
+  admin::CodeCreationModel& creation = program.codes().creation();
+  admin::IssuedCodesModel& issued = program.codes().issued();
+  program.codes().settings().OnServercestaChanged(folderText);
+  creation.OnTypKoduChanged(0);
+  creation.OnKodChanged("BENCH1");
   start = std::chrono::steady_clock::now();
-  codes.OnUlozitKod();
+  creation.OnUlozitKod();
   const double added = MillisecondsSince(start);
-  codes.OnVydaneSelected(50000);
+  issued.OnVydaneSelected(50000);
   start = std::chrono::steady_clock::now();
-  codes.OnOdstranit();
+  issued.OnOdstranit();
   const double deleted = MillisecondsSince(start);
   std::printf("a new code added to them and saved in %.1f ms; one deleted and saved in %.1f ms\n",
               added, deleted);
-  const bool whole = codes.view().issued.vydane.size() == names.size();
+  const bool whole = issued.view().vydane.size() == names.size();
 
-  // "Hledat:" typed one key at a time over the 100 000 names, through the window's model: the
+  // "Hledat:" typed one key at a time over the 100 000 names, through the tab's model: the
   // first keystroke also folds the names, the later ones only search.
   std::printf("\"Hledat:\" over them, each keystroke of \"17393\":");
   std::string typed;
   for (const char key : std::string("17393")) {
     typed += key;
     start = std::chrono::steady_clock::now();
-    codes.OnHledatChanged(typed);
-    std::printf(" %.1f ms (%zu rows)", MillisecondsSince(start), codes.view().issued.RowCount());
+    issued.OnHledatChanged(typed);
+    std::printf(" %.1f ms (%zu rows)", MillisecondsSince(start), issued.view().RowCount());
   }
   start = std::chrono::steady_clock::now();
-  codes.OnHledatChanged("");
+  issued.OnHledatChanged("");
   std::printf("; cleared in %.1f ms", MillisecondsSince(start));
   std::printf("\n");
   for (const char* name : {"\\codes.dat", "\\codes.dat.bak", "\\BENCH1.dat"})

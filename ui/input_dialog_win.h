@@ -1,6 +1,6 @@
 // A small modal dialog that asks for one line of text: a prompt, an edit, "OK" and a cancel
-// button. Built from a template in memory, so it is a real dialog (#32770): Enter is "OK",
-// Escape cancels, and a test finds its controls by their IDs.
+// button. A ui::ModalDialog, so it is a real dialog (#32770): Enter is "OK", Escape cancels, and
+// a test finds its controls by their IDs.
 #pragma once
 
 #include <windows.h>

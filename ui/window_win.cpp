@@ -84,10 +84,14 @@ bool Window::CreateControl(const WindowSpec& desc) {
   const HWND made = CreateWindowExW(desc.exStyle, desc.className, desc.title.c_str(), desc.style,
                                     desc.x, desc.y, desc.width, desc.height, desc.parent,
                                     reinterpret_cast<HMENU>(desc.id), ModuleInstance(), nullptr);
-  if (!made) return false;
-  hwnd_ = made;
-  SetPropW(made, kObjectProperty, this);
-  subclassed_ = SetWindowSubclass(made, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this)) != 0;
+  return made && Adopt(made);
+}
+
+bool Window::Adopt(HWND hwnd) {
+  if (!hwnd || hwnd_) return false;
+  hwnd_ = hwnd;
+  SetPropW(hwnd, kObjectProperty, this);
+  subclassed_ = SetWindowSubclass(hwnd, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this)) != 0;
   return true;
 }
 

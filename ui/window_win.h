@@ -45,6 +45,9 @@ class Window : public Component {
   bool Create(const WindowSpec& desc);
   // A window of a system class, subclassed so that its messages pass HandleMessage first.
   bool CreateControl(const WindowSpec& desc);
+  // A window made elsewhere (a dialog's control, made from its template), subclassed as
+  // CreateControl's are. False when this object has a window already.
+  bool Adopt(HWND hwnd);
   void Destroy();
   HWND hwnd() const { return hwnd_; }
 

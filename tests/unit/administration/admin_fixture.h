@@ -65,15 +65,20 @@ class AdminTest : public ::testing::Test {
     files.AddFolder(kShare);
   }
 
-  // Creates the program and shows the login.
+  // Creates the program and shows the login; the requests of that showing.
   Requests Start() {
     program = std::make_unique<AdminProgram>(AdminServices{files, clock, formats, names}, kWork);
-    return program->Start();
+    program->Start();
+    return Taken();
   }
   Requests LogIn(const std::string& password) {
+    Taken();  // the earlier events', which the dispatcher would have carried out by now
     login().OnAdminpassChanged(password);
-    return login().OnOveritKod();
+    login().OnOveritKod();
+    return Taken();
   }
+  // What the models asked for since the last look, as the dispatcher takes it after an event.
+  Requests Taken() { return program->TakeRequests(); }
   // Starts on a saved configuration with its own password and the shared folder, and logs in.
   void StartLoggedIn(const std::string& establishment = "Kavárna U Lípy") {
     TConfigRecord config;
@@ -100,14 +105,16 @@ class AdminTest : public ::testing::Test {
 
   // Every rights box unticked, as the operator would do one by one.
   void ClearRights() {
-    for (const Right r : kAllRights) codes().OnRightChanged(r, false);
+    for (const Right r : kAllRights) creation().OnRightChanged(r, false);
   }
 
   LoginWindowModel& login() { return program->login(); }
   CodeWindowModel& codes() { return program->codes(); }
-  const CodeCreationTab& creation() { return codes().view().creation; }
-  const SettingsTab& settings() { return codes().view().settings; }
-  const IssuedCodesTab& issued() { return codes().view().issued; }
+  OverviewModel& overview() { return codes().overview(); }
+  IssuedCodesModel& issued() { return codes().issued(); }
+  CodeCreationModel& creation() { return codes().creation(); }
+  SettingsModel& settings() { return codes().settings(); }
+  StatisticsModel& statistics() { return codes().statistics(); }
 
   sentavo::test::MemoryFiles files;
   ManualClock clock;

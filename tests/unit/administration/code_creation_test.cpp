@@ -15,21 +15,25 @@ class CodeCreation : public AdminTest {
  protected:
   void SetUp() override {
     StartLoggedIn();
-    codes().OnTypKoduChanged(0);
-    codes().OnKodChanged("ABC");
+    creation().OnTypKoduChanged(0);
+    creation().OnKodChanged("ABC");
   }
-  Msgs Save() { return Messages(codes().OnUlozitKod()); }
+  Msgs Save() {
+    Taken();
+    creation().OnUlozitKod();
+    return Messages(Taken());
+  }
 };
 
 TEST_F(CodeCreation, RefusesAMissingTypeOrNameBeforeWritingAnything) {
-  codes().OnTypKoduChanged(std::nullopt);
-  codes().OnKodChanged("");
+  creation().OnTypKoduChanged(std::nullopt);
+  creation().OnKodChanged("");
   EXPECT_EQ(Save(), Msgs{Error(text::kChooseCodeType)});
-  codes().OnTypKoduChanged(1);
+  creation().OnTypKoduChanged(1);
   EXPECT_EQ(Save(), Msgs{Error(text::kEnterCodeName)});
-  codes().OnKodChanged(" ");  // only the empty text is refused by this rule
+  creation().OnKodChanged(" ");  // only the empty text is refused by this rule
   EXPECT_EQ(Save(), Msgs{Error(text::kBadCodeName)});
-  codes().OnKodChanged(" x");
+  creation().OnKodChanged(" x");
   EXPECT_EQ(Save(), Msgs{Info(text::kCodeCreated)});
   EXPECT_TRUE(CodeFile(" x"));
 }
@@ -38,21 +42,21 @@ TEST_F(CodeCreation, RefusesNamesThatAreNoPlainFileNames) {
   for (const std::string name :
        {"a\\b", "..\\x",  "a/b",    "C:x", "a*", "a?",  "a\"b", "<a",       "a>",   "a|b",
         "a\tb", "konec ", "konec.", ".",   "..", "CON", "nul",  "com1.txt", "LPT9", "aux .dat"}) {
-    codes().OnKodChanged(name);
+    creation().OnKodChanged(name);
     EXPECT_EQ(Save(), Msgs{Error(text::kBadCodeName)}) << name;
   }
   EXPECT_EQ(files.replaceCalls(), 0);
-  EXPECT_TRUE(issued().vydane.empty());
+  EXPECT_TRUE(issued().view().vydane.empty());
 }
 
 TEST_F(CodeCreation, RefusesTextsThatWindows1250CannotHold) {
-  codes().OnKodChanged("Ωmega");
+  creation().OnKodChanged("Ωmega");
   EXPECT_EQ(Save(), Msgs{Error(text::kUnstorableText)});
-  codes().OnKodChanged("Žluťoučký kůň");  // Czech is fine
-  codes().OnProvozChanged("Café ☕");
+  creation().OnKodChanged("Žluťoučký kůň");  // Czech is fine
+  settings().OnProvozChanged("Café ☕");
   EXPECT_EQ(Save(), Msgs{Error(text::kUnstorableText)});
   EXPECT_EQ(files.replaceCalls(), 0);
-  codes().OnProvozChanged("Łódź, Café");  // Polish and western European letters are fine too
+  settings().OnProvozChanged("Łódź, Café");  // Polish and western European letters are fine too
   EXPECT_EQ(Save(), Msgs{Info(text::kCodeCreated)});
   EXPECT_EQ(CodeFile("Žluťoučký kůň")->establishment, "Łódź, Café");
   EXPECT_EQ(files.Text(kCodesDat), "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2\r\n");
@@ -60,13 +64,13 @@ TEST_F(CodeCreation, RefusesTextsThatWindows1250CannotHold) {
 
 // The record "Uložit kód" writes is the one `sentavo-codes issue` writes for the same inputs.
 TEST_F(CodeCreation, WritesWhatSentavoCodesIssueWritesForTheSameInputs) {
-  codes().OnNavrhnout();  // seven days from now, reusable
-  codes().OnKodChanged("Novák 1");
+  creation().OnNavrhnout();  // seven days from now, reusable
+  creation().OnKodChanged("Novák 1");
   ClearRights();
   for (const Right r : {Right::alttab, Right::ctrlaltdel, Right::nowinkeys})
-    codes().OnRightChanged(r, true);
-  codes().OnBudgetTyped("5\u00A0400", "\u00A0");
-  codes().OnTypKoduChanged(1);
+    creation().OnRightChanged(r, true);
+  creation().OnBudgetTyped("5\u00A0400", "\u00A0");
+  creation().OnTypKoduChanged(1);
   ASSERT_EQ(Save(), Msgs{Info(text::kCodeCreated)});
 
   std::ostringstream out, err;
@@ -117,10 +121,10 @@ TEST_F(CodeCreation, WritesWhatSentavoCodesIssueWritesForTheSameInputs) {
 TEST_F(CodeCreation, AnIssuedCodeIsAcceptedByTheClientsChecks) {
   const std::string clientEstablishment = "Kavárna U Lípy";
   for (const std::size_t type : {0u, 1u}) {
-    codes().OnTypKoduChanged(type);
-    codes().OnKodChanged("kod" + std::to_string(type));
+    creation().OnTypKoduChanged(type);
+    creation().OnKodChanged("kod" + std::to_string(type));
     ASSERT_EQ(Save(), Msgs{Info(text::kCodeCreated)});
-    const auto r = CodeFile(creation().kod);
+    const auto r = CodeFile(creation().view().kod);
     ASSERT_TRUE(r);
     EXPECT_FALSE(r->loggedIn);
     EXPECT_EQ(r->establishment, clientEstablishment);
@@ -139,7 +143,7 @@ TEST_F(CodeCreation, AnIssuedCodeIsAcceptedByTheClientsChecks) {
 
 TEST_F(CodeCreation, ANewNameIsCreatedAndListedAnExistingOneReplaced) {
   EXPECT_EQ(Save(), Msgs{Info(text::kCodeCreated)});
-  EXPECT_EQ(issued().vydane, std::vector<std::string>{"ABC"});
+  EXPECT_EQ(issued().view().vydane, std::vector<std::string>{"ABC"});
   EXPECT_EQ(files.Text(kCodesDat), "ABC\r\n");
 
   // Saving again gives a fresh record with the tab's values, and leaves the list alone.
@@ -149,41 +153,42 @@ TEST_F(CodeCreation, ANewNameIsCreatedAndListedAnExistingOneReplaced) {
   used.secondsLeft = 0;
   const auto usedBytes = EncodeCodeRecord(used);
   files.Put(kShare + "ABC.dat", std::vector<std::uint8_t>(usedBytes.begin(), usedBytes.end()));
-  codes().OnBudgetTyped("60", "\u00A0");
+  creation().OnBudgetTyped("60", "\u00A0");
   EXPECT_EQ(Save(), Msgs{Info(text::kCodeReplaced)});
   EXPECT_TRUE(CodeFile("ABC")->active);
   EXPECT_FALSE(CodeFile("ABC")->loggedIn);
   EXPECT_EQ(CodeFile("ABC")->secondsLeft, 60);
-  EXPECT_EQ(issued().vydane, std::vector<std::string>{"ABC"});
+  EXPECT_EQ(issued().view().vydane, std::vector<std::string>{"ABC"});
 
   // A code file the list lacks is replaced without listing it; a listed name without a file is
   // created and listed again.
   files.Put(kShare + "cizí.dat", std::string(10, 'x'));
-  codes().OnKodChanged("cizí");
+  creation().OnKodChanged("cizí");
   EXPECT_EQ(Save(), Msgs{Info(text::kCodeReplaced)});
   EXPECT_EQ(files.Get(kShare + "cizí.dat")->size(), kCodeRecordSize);
   files.Remove(kShare + "ABC.dat");
-  codes().OnKodChanged("ABC");
+  creation().OnKodChanged("ABC");
   EXPECT_EQ(Save(), Msgs{Info(text::kCodeCreated)});
-  EXPECT_EQ(issued().vydane, (std::vector<std::string>{"ABC", "ABC"}));
+  EXPECT_EQ(issued().view().vydane, (std::vector<std::string>{"ABC", "ABC"}));
   EXPECT_EQ(files.Text(kCodesDat), "ABC\r\nABC\r\n");
 }
 
 TEST_F(CodeCreation, TheSeparatorIsAlwaysInsertedAfterTheServerPath) {
-  codes().OnServercestaChanged("\\\\server\\kody");  // typed without its backslash, not saved
+  settings().OnServercestaChanged("\\\\server\\kody");  // typed without its backslash, not saved
   EXPECT_EQ(Save(), Msgs{Info(text::kCodeCreated)});
   EXPECT_TRUE(CodeFile("ABC"));
 }
 
 TEST_F(CodeCreation, AFailedWriteIsReportedAndChangesNoList) {
-  codes().OnServercestaChanged("\\\\server\\chybí\\");
-  EXPECT_EQ(codes().OnUlozitKod(), (Requests{Stop("Invalid filename")}));
+  settings().OnServercestaChanged("\\\\server\\chybí\\");
+  creation().OnUlozitKod();
+  EXPECT_EQ(Taken(), (Requests{Stop("Invalid filename")}));
   EXPECT_FALSE(files.IsFile(kCodesDat));
 
-  codes().OnServercestaChanged(kShare);
+  settings().OnServercestaChanged(kShare);
   files.FailReplace(kShare + "ABC.dat", io::kAccessDenied);
   EXPECT_EQ(Save(), Msgs{Stop("File access denied")});
-  EXPECT_TRUE(issued().vydane.empty());
+  EXPECT_TRUE(issued().view().vydane.empty());
   EXPECT_FALSE(files.IsFile(kCodesDat));
 
   // Replacing an existing code fails whole: the old record stays as it was.
@@ -199,37 +204,37 @@ TEST_F(CodeCreation, ACodesDatThatCannotBeWrittenIsReportedAfterTheConfirmation)
   EXPECT_EQ(Save(),
             (Msgs{Info(text::kCodeCreated), Stop("Cannot create file C:\\Sentavo\\codes.dat")}));
   EXPECT_TRUE(CodeFile("ABC"));
-  EXPECT_EQ(issued().vydane, std::vector<std::string>{"ABC"});
+  EXPECT_EQ(issued().view().vydane, std::vector<std::string>{"ABC"});
   EXPECT_EQ(files.Text(kCodesDat), "starý\r\n");
 }
 
 TEST_F(CodeCreation, TheBudgetTakesTheButtonsAndValidTypedTextsOnly) {
-  const CodeCreationTab before = creation();
-  codes().OnBudgetButton(2);
-  EXPECT_EQ(creation().budget, 7200);
-  codes().OnBudgetButton(3);
-  EXPECT_EQ(creation().budget, 10800);
-  codes().OnBudgetButton(1);
-  EXPECT_EQ(creation().budget, 3600);
-  EXPECT_EQ(creation().kod, before.kod);
-  EXPECT_EQ(creation().rights, before.rights);
-  EXPECT_EQ(creation().datumdo, before.datumdo);
-  EXPECT_EQ(creation().canDivide, before.canDivide);
+  const CodeCreationTab before = creation().view();
+  creation().OnBudgetButton(2);
+  EXPECT_EQ(creation().view().budget, 7200);
+  creation().OnBudgetButton(3);
+  EXPECT_EQ(creation().view().budget, 10800);
+  creation().OnBudgetButton(1);
+  EXPECT_EQ(creation().view().budget, 3600);
+  EXPECT_EQ(creation().view().kod, before.kod);
+  EXPECT_EQ(creation().view().rights, before.rights);
+  EXPECT_EQ(creation().view().datumdo, before.datumdo);
+  EXPECT_EQ(creation().view().canDivide, before.canDivide);
 
-  codes().OnBudgetTyped("32 767", "\u00A0");
-  codes().OnBudgetTyped("32 768", "\u00A0");  // out of range: the last valid value stays
+  creation().OnBudgetTyped("32 767", "\u00A0");
+  creation().OnBudgetTyped("32 768", "\u00A0");  // out of range: the last valid value stays
   EXPECT_EQ(Save(), Msgs{Info(text::kCodeCreated)});
   EXPECT_EQ(CodeFile("ABC")->secondsLeft, 32767);
   EXPECT_EQ(CodeFile("ABC")->dailySeconds, 32767);
-  codes().OnBudgetTyped("60", "");
-  codes().OnBudgetTyped("6", "");
+  creation().OnBudgetTyped("60", "");
+  creation().OnBudgetTyped("6", "");
   Save();
   EXPECT_EQ(CodeFile("ABC")->secondsLeft, 60);
 }
 
 TEST_F(CodeCreation, AValidityWindowEndingBeforeItStartsIsWrittenAsChosen) {
-  codes().OnDatumDoChanged({2026, 3, 1});
-  codes().OnCasDoChanged({1899, 12, 30, 6, 0, 0});
+  creation().OnDatumDoChanged({2026, 3, 1});
+  creation().OnCasDoChanged({1899, 12, 30, 6, 0, 0});
   EXPECT_EQ(Save(), Msgs{Info(text::kCodeCreated)});
   const auto r = CodeFile("ABC");
   EXPECT_EQ(FromOleDate(r->validToDate), (DateTime{2026, 3, 1}));
@@ -247,11 +252,11 @@ TEST_F(CodeCreation, LongEstablishmentsAreCutAndForeignDateMarksStoredAsQuestion
   program = std::make_unique<AdminProgram>(AdminServices{files, clock, korean, names}, kWork);
   program->Start();
   LogIn("tajne");
-  codes().OnTypKoduChanged(0);
-  codes().OnKodChanged("k");
+  creation().OnTypKoduChanged(0);
+  creation().OnKodChanged("k");
   std::string longName;
   for (int i = 0; i < 300; ++i) longName += "é";
-  codes().OnProvozChanged(longName);
+  settings().OnProvozChanged(longName);
   EXPECT_EQ(Save(), Msgs{Info(text::kCodeCreated)});
   const auto r = CodeFile("k");
   EXPECT_EQ(r->establishment, longName.substr(0, 2 * 255));

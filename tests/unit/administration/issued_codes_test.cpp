@@ -40,27 +40,29 @@ class IssuedCodes : public AdminTest {
     StartLoggedIn();
   }
   Msgs Delete(std::optional<std::size_t> index) {
-    codes().OnVydaneSelected(index);
-    return Messages(codes().OnOdstranit());
+    Taken();
+    issued().OnVydaneSelected(index);
+    issued().OnOdstranit();
+    return Messages(Taken());
   }
 };
 
 TEST_F(IssuedCodes, OdstranitDeletesTheFileAndTheEntryAndSavesTheList) {
-  EXPECT_EQ(issued().vydane, (Names{"A", "B", "A"}));
+  EXPECT_EQ(issued().view().vydane, (Names{"A", "B", "A"}));
   const int writes = files.replaceCalls();
   EXPECT_EQ(Delete(std::nullopt), Msgs{});
   EXPECT_EQ(files.replaceCalls(), writes);  // nothing selected: nothing saved
 
   EXPECT_EQ(Delete(2), Msgs{});
   EXPECT_FALSE(files.IsFile(kShare + "A.dat"));
-  EXPECT_EQ(issued().vydane, (Names{"A", "B"}));
-  EXPECT_EQ(issued().selected, std::nullopt);
+  EXPECT_EQ(issued().view().vydane, (Names{"A", "B"}));
+  EXPECT_EQ(issued().view().selected, std::nullopt);
   EXPECT_EQ(files.Text(kCodesDat), "A\r\nB\r\n");
 
   // The other "A" has no file now: its entry names no code and goes, and the operator is told.
   EXPECT_EQ(Delete(0), Msgs{Info("Soubor kódu nebyl nalezen; záznam byl odebrán.")});
-  EXPECT_EQ(issued().vydane, Names{"B"});
-  EXPECT_EQ(issued().selected, std::nullopt);
+  EXPECT_EQ(issued().view().vydane, Names{"B"});
+  EXPECT_EQ(issued().view().selected, std::nullopt);
   EXPECT_EQ(files.Text(kCodesDat), "B\r\n");
   EXPECT_EQ(files.Text(kCodesDat + ".bak"), "A\r\nB\r\n");  // the version before
   EXPECT_EQ(files.replaceCalls(), writes + 4);              // each save: the copy, then the list
@@ -92,9 +94,9 @@ TEST_F(IssuedCodes, EachRewriteKeepsThePreviousListAsBak) {
   files.FailReplace(kCodesDat + ".bak", io::kOk);
   files.Remove(kCodesDat);
   files.Remove(kCodesDat + ".bak");
-  codes().OnTypKoduChanged(0);
-  codes().OnKodChanged("N");
-  codes().OnUlozitKod();
+  creation().OnTypKoduChanged(0);
+  creation().OnKodChanged("N");
+  creation().OnUlozitKod();
   EXPECT_EQ(files.Text(kCodesDat), "A\r\nN\r\n");
   EXPECT_FALSE(files.IsFile(kCodesDat + ".bak"));
 }
@@ -104,68 +106,68 @@ TEST_F(IssuedCodes, ARefusedDeletionNamesTheCodeAndTheReasonAndSavesNothing) {
   files.FailRemove(kShare + "B.dat", io::kAccessDenied);
   EXPECT_EQ(Delete(1), Msgs{Error("Kód B nelze odstranit: File access denied")});
   EXPECT_TRUE(files.IsFile(kShare + "B.dat"));
-  EXPECT_EQ(issued().vydane, (Names{"A", "B", "A"}));
-  EXPECT_EQ(issued().selected, 1u);
+  EXPECT_EQ(issued().view().vydane, (Names{"A", "B", "A"}));
+  EXPECT_EQ(issued().view().selected, 1u);
   EXPECT_EQ(files.replaceCalls(), writes);
 
   // A file that went between the look and the deletion is a missing file.
   files.FailRemove(kShare + "B.dat", io::kFileNotFound);
   EXPECT_EQ(Delete(1), Msgs{Info(text::kCodeFileMissing)});
-  EXPECT_EQ(issued().vydane, (Names{"A", "A"}));
+  EXPECT_EQ(issued().view().vydane, (Names{"A", "A"}));
 }
 
 TEST_F(IssuedCodes, OdstranitFindsTheCodeAlsoWhileTheServerPathLacksItsBackslash) {
   files.AddFolder("\\\\server");
   files.Put("\\\\server\\kodyB.dat", std::string("a stranger's file"));
-  codes().OnServercestaChanged("\\\\server\\kody");
+  settings().OnServercestaChanged("\\\\server\\kody");
   EXPECT_EQ(Delete(1), Msgs{});
   EXPECT_FALSE(files.IsFile(kShare + "B.dat"));
   EXPECT_TRUE(files.IsFile("\\\\server\\kodyB.dat"));
-  EXPECT_EQ(issued().vydane, (Names{"A", "A"}));
+  EXPECT_EQ(issued().view().vydane, (Names{"A", "A"}));
 }
 
 TEST_F(IssuedCodes, AListThatCannotBeSavedIsReportedWithItsPath) {
   files.FailReplace(kCodesDat, io::kAccessDenied);
   EXPECT_EQ(Delete(1), Msgs{Stop("Cannot create file C:\\Sentavo\\codes.dat")});
-  EXPECT_EQ(issued().vydane, (Names{"A", "A"}));  // the window has changed already
+  EXPECT_EQ(issued().view().vydane, (Names{"A", "A"}));  // the window has changed already
   EXPECT_EQ(files.Text(kCodesDat), "A\nB\nA\n");
   EXPECT_EQ(files.Text(kCodesDat + ".bak"), "A\nB\nA\n");
 }
 
 TEST_F(IssuedCodes, TheListControlFollowsEachNewCodeAndEachDeletionByOneRow) {
   FollowingList control;
-  EXPECT_EQ(control.Follow(issued()), Kind::Refill);  // the login's list
+  EXPECT_EQ(control.Follow(issued().view()), Kind::Refill);  // the login's list
   EXPECT_EQ(control.rows, (Names{"A", "B", "A"}));
-  EXPECT_EQ(control.Follow(issued()), Kind::None);
+  EXPECT_EQ(control.Follow(issued().view()), Kind::None);
 
-  codes().OnTypKoduChanged(0);
-  codes().OnKodChanged("Z");
-  codes().OnUlozitKod();
-  EXPECT_EQ(control.Follow(issued()), Kind::Insert);
+  creation().OnTypKoduChanged(0);
+  creation().OnKodChanged("Z");
+  creation().OnUlozitKod();
+  EXPECT_EQ(control.Follow(issued().view()), Kind::Insert);
   EXPECT_EQ(control.rows, (Names{"A", "B", "A", "Z"}));
 
   EXPECT_EQ(Delete(1), Msgs{});
-  EXPECT_EQ(control.Follow(issued()), Kind::Remove);
+  EXPECT_EQ(control.Follow(issued().view()), Kind::Remove);
   EXPECT_EQ(control.rows, (Names{"A", "A", "Z"}));
 
   // A code saved again keeps its entry; a refused deletion keeps the list.
-  codes().OnKodChanged("Z");
-  codes().OnUlozitKod();
+  creation().OnKodChanged("Z");
+  creation().OnUlozitKod();
   files.FailRemove(kShare + "A.dat", io::kAccessDenied);
   EXPECT_EQ(Delete(0).size(), 1u);
-  EXPECT_EQ(control.Follow(issued()), Kind::None);
-  EXPECT_EQ(issued().selected, 0u);
+  EXPECT_EQ(control.Follow(issued().view()), Kind::None);
+  EXPECT_EQ(issued().view().selected, 0u);
 
   // A control that missed a change cannot follow row by row.
   files.FailRemove(kShare + "A.dat", io::kOk);
   EXPECT_EQ(Delete(2), Msgs{});
   EXPECT_EQ(Delete(1), Msgs{});
-  EXPECT_EQ(control.Follow(issued()), Kind::Refill);
+  EXPECT_EQ(control.Follow(issued().view()), Kind::Refill);
   EXPECT_EQ(control.rows, Names{"A"});
 
   codes().OnClose();
   LogIn("tajne");
-  EXPECT_EQ(control.Follow(issued()), Kind::Refill);
+  EXPECT_EQ(control.Follow(issued().view()), Kind::Refill);
   EXPECT_EQ(control.rows, Names{"A"});
 }
 
@@ -197,12 +199,14 @@ class UnreadableList : public IssuedCodes {
     PutConfig(config);
     Start();
     ASSERT_EQ(Messages(LogIn("tajne")), Msgs{Stop("Cannot open file C:\\Sentavo\\codes.dat")});
-    ASSERT_EQ(issued().vydane, Names{});
-    codes().OnTypKoduChanged(0);
+    ASSERT_EQ(issued().view().vydane, Names{});
+    creation().OnTypKoduChanged(0);
   }
   Msgs SaveCode(const std::string& name) {
-    codes().OnKodChanged(name);
-    return Messages(codes().OnUlozitKod());
+    Taken();
+    creation().OnKodChanged(name);
+    creation().OnUlozitKod();
+    return Messages(Taken());
   }
 };
 
@@ -213,15 +217,15 @@ TEST_F(UnreadableList, ASaveThatStillCannotReadTheListWritesTheCodeAndNotTheList
   EXPECT_TRUE(CodeFile("N"));
   EXPECT_EQ(files.Text(kCodesDat), "A\r\nB\r\nA\r\n");
   EXPECT_FALSE(files.IsFile(kCodesDat + ".bak"));
-  EXPECT_EQ(issued().vydane, Names{"N"});  // shown, though not saved
+  EXPECT_EQ(issued().view().vydane, Names{"N"});  // shown, though not saved
 
   // Readable again: the next save reads the whole list and adds to it.
   FollowingList control;
-  control.Follow(issued());
+  control.Follow(issued().view());
   files.FailRead(kCodesDat, io::kOk);
   EXPECT_EQ(SaveCode("M"), Msgs{Info(text::kCodeCreated)});
-  EXPECT_EQ(issued().vydane, (Names{"A", "B", "A", "M"}));
-  EXPECT_EQ(control.Follow(issued()), Kind::Refill);  // read afresh, then added to
+  EXPECT_EQ(issued().view().vydane, (Names{"A", "B", "A", "M"}));
+  EXPECT_EQ(control.Follow(issued().view()), Kind::Refill);  // read afresh, then added to
   EXPECT_EQ(control.rows, (Names{"A", "B", "A", "M"}));
   EXPECT_EQ(files.Text(kCodesDat), "A\r\nB\r\nA\r\nM\r\n");
   EXPECT_EQ(files.Text(kCodesDat + ".bak"), "A\r\nB\r\nA\r\n");
@@ -230,24 +234,25 @@ TEST_F(UnreadableList, ASaveThatStillCannotReadTheListWritesTheCodeAndNotTheList
 TEST_F(UnreadableList, ADeletionGoesOntoTheListAsTheFileHoldsIt) {
   // The window shows a name from this run only; the file does not hold it.
   EXPECT_EQ(SaveCode("B"), Msgs{Info(text::kCodeReplaced)});
-  EXPECT_EQ(issued().vydane, Names{});
+  EXPECT_EQ(issued().view().vydane, Names{});
   ASSERT_EQ(SaveCode("N").size(), 2u);
-  EXPECT_EQ(issued().vydane, Names{"N"});
+  EXPECT_EQ(issued().view().vydane, Names{"N"});
 
   // Still unreadable: the code file goes, the list on the disk stays whole.
   EXPECT_EQ(Delete(0), Msgs{Error(text::kCodesListNotSaved)});
   EXPECT_FALSE(files.IsFile(kShare + "N.dat"));
-  EXPECT_EQ(issued().vydane, Names{});
+  EXPECT_EQ(issued().view().vydane, Names{});
   EXPECT_EQ(files.Text(kCodesDat), "A\r\nB\r\nA\r\n");
 
   // Readable again: a deletion reads the list first and removes the name from what it holds.
   files.FailRead(kCodesDat, io::kOk);
   // The list is read at the save, and the new name goes onto it.
   EXPECT_EQ(SaveCode("N"), Msgs{Info(text::kCodeCreated)});
-  EXPECT_EQ(issued().vydane, (Names{"A", "B", "A", "N"}));
-  codes().OnVydaneSelected(1);
-  EXPECT_EQ(Messages(codes().OnOdstranit()), Msgs{});
-  EXPECT_EQ(issued().vydane, (Names{"A", "A", "N"}));
+  EXPECT_EQ(issued().view().vydane, (Names{"A", "B", "A", "N"}));
+  issued().OnVydaneSelected(1);
+  issued().OnOdstranit();
+  EXPECT_EQ(Messages(Taken()), Msgs{});
+  EXPECT_EQ(issued().view().vydane, (Names{"A", "A", "N"}));
   EXPECT_EQ(files.Text(kCodesDat), "A\r\nA\r\nN\r\n");
 }
 
@@ -255,48 +260,49 @@ TEST_F(UnreadableList, AListReadableAtTheNextLoginIsLoadedAndSavedAsUsual) {
   files.FailRead(kCodesDat, io::kOk);
   codes().OnClose();
   ASSERT_EQ(Messages(LogIn("tajne")), Msgs{});
-  EXPECT_EQ(issued().vydane, (Names{"A", "B", "A"}));
+  EXPECT_EQ(issued().view().vydane, (Names{"A", "B", "A"}));
   EXPECT_EQ(SaveCode("N"), Msgs{Info(text::kCodeCreated)});
   EXPECT_EQ(files.Text(kCodesDat), "A\r\nB\r\nA\r\nN\r\n");
 }
 
 TEST_F(IssuedCodes, ADoubleClickTakesTheSelectedNameOverAndASaveReplacesThatCode) {
-  codes().OnKodChanged("beze změny");
+  creation().OnKodChanged("beze změny");
   codes().OnVydaneDoubleClick();
-  EXPECT_EQ(creation().kod, "beze změny");
+  EXPECT_EQ(creation().view().kod, "beze změny");
   EXPECT_EQ(codes().view().activeTab, CodeTab::VydaneKody);
 
-  const CodeCreationTab before = creation();
-  codes().OnVydaneSelected(1);
+  const CodeCreationTab before = creation().view();
+  issued().OnVydaneSelected(1);
   codes().OnVydaneDoubleClick();
-  EXPECT_EQ(creation().kod, "B");
+  EXPECT_EQ(creation().view().kod, "B");
   EXPECT_EQ(codes().view().activeTab, CodeTab::VytvareniKodu);
-  EXPECT_EQ(creation().rights, before.rights);
-  EXPECT_EQ(creation().budget, before.budget);
-  EXPECT_EQ(creation().datumod, before.datumod);
+  EXPECT_EQ(creation().view().rights, before.rights);
+  EXPECT_EQ(creation().view().budget, before.budget);
+  EXPECT_EQ(creation().view().datumod, before.datumod);
 
-  codes().OnTypKoduChanged(0);
-  EXPECT_EQ(Messages(codes().OnUlozitKod()), Msgs{Info(text::kCodeReplaced)});
+  creation().OnTypKoduChanged(0);
+  creation().OnUlozitKod();
+  EXPECT_EQ(Messages(Taken()), Msgs{Info(text::kCodeReplaced)});
   EXPECT_EQ(files.Get(kShare + "B.dat")->size(), kCodeRecordSize);
   EXPECT_EQ(CodeFile("B")->secondsLeft, 3600);
-  EXPECT_EQ(issued().vydane, (Names{"A", "B", "A"}));
+  EXPECT_EQ(issued().view().vydane, (Names{"A", "B", "A"}));
 }
 
 TEST_F(IssuedCodes, NewNamesGoToTheEndAndTheFileFollowsTheWindowInCrLf) {
-  codes().OnTypKoduChanged(1);
+  creation().OnTypKoduChanged(1);
   for (const std::string name : {"Z", "M"}) {
-    codes().OnKodChanged(name);
-    codes().OnUlozitKod();
+    creation().OnKodChanged(name);
+    creation().OnUlozitKod();
   }
-  EXPECT_EQ(issued().vydane, (Names{"A", "B", "A", "Z", "M"}));
+  EXPECT_EQ(issued().view().vydane, (Names{"A", "B", "A", "Z", "M"}));
   EXPECT_EQ(files.Text(kCodesDat), "A\r\nB\r\nA\r\nZ\r\nM\r\n");
 
   // Deleting every entry leaves an empty file.
   for (const std::size_t i : {4u, 3u, 2u, 1u}) Delete(i);
-  EXPECT_EQ(issued().vydane, Names{"A"});  // its file went with the other "A"
+  EXPECT_EQ(issued().view().vydane, Names{"A"});  // its file went with the other "A"
   files.Put(kShare + "A.dat", std::string(kCodeRecordSize, '\0'));
   EXPECT_EQ(Delete(0), Msgs{});
-  EXPECT_EQ(issued().vydane, Names{});
+  EXPECT_EQ(issued().view().vydane, Names{});
   EXPECT_EQ(files.Get(kCodesDat), std::vector<std::uint8_t>{});
 }
 
@@ -310,76 +316,77 @@ class Hledat : public AdminTest {
       files.Put(kShare + name + ".dat", std::string(kCodeRecordSize, '\0'));
     }
     StartLoggedIn();
-    control.Follow(issued());
+    control.Follow(issued().view());
   }
   FollowingList control;
 };
 
 TEST_F(Hledat, TheListShowsTheNamesThatHoldTheTextInAnyCaseAndFollowsEachKeystroke) {
-  codes().OnHledatChanged("Vá");
-  EXPECT_EQ(control.Follow(issued()), Kind::Refill);
+  issued().OnHledatChanged("Vá");
+  EXPECT_EQ(control.Follow(issued().view()), Kind::Refill);
   EXPECT_EQ(control.rows, (Names{"kavárna1", "KAVÁRNA2"}));
-  codes().OnHledatChanged("vár");
-  control.Follow(issued());
+  issued().OnHledatChanged("vár");
+  control.Follow(issued().view());
   EXPECT_EQ(control.rows, (Names{"kavárna1", "KAVÁRNA2"}));
-  codes().OnHledatChanged("vára");
-  control.Follow(issued());
+  issued().OnHledatChanged("vára");
+  control.Follow(issued().view());
   EXPECT_EQ(control.rows, Names{});
-  codes().OnHledatChanged("K");
-  control.Follow(issued());
+  issued().OnHledatChanged("K");
+  control.Follow(issued().view());
   EXPECT_EQ(control.rows, (Names{"kavárna1", "KAVÁRNA2", "knihovna"}));
-  codes().OnHledatChanged("");
-  control.Follow(issued());
+  issued().OnHledatChanged("");
+  control.Follow(issued().view());
   EXPECT_EQ(control.rows, (Names{"kavárna1", "KAVÁRNA2", "knihovna", "čaj"}));
-  EXPECT_EQ(issued().shown, std::nullopt);
+  EXPECT_EQ(issued().view().shown, std::nullopt);
 }
 
 TEST_F(Hledat, OdstranitAndTheDoubleClickActOnTheRowShownNotOnTheListsRow) {
-  codes().OnHledatChanged("n");
-  control.Follow(issued());
+  issued().OnHledatChanged("n");
+  control.Follow(issued().view());
   EXPECT_EQ(control.rows, (Names{"kavárna1", "KAVÁRNA2", "knihovna"}));
-  codes().OnVydaneSelected(2);
+  issued().OnVydaneSelected(2);
   codes().OnVydaneDoubleClick();
-  EXPECT_EQ(creation().kod, "knihovna");
+  EXPECT_EQ(creation().view().kod, "knihovna");
 
-  codes().OnVydaneSelected(1);
-  EXPECT_EQ(Messages(codes().OnOdstranit()), Msgs{});
+  issued().OnVydaneSelected(1);
+  issued().OnOdstranit();
+  EXPECT_EQ(Messages(Taken()), Msgs{});
   EXPECT_FALSE(files.IsFile(kShare + "KAVÁRNA2.dat"));
   EXPECT_TRUE(files.IsFile(kShare + "čaj.dat"));
   EXPECT_EQ(files.Text(kCodesDat),
             "kav\xE1rna1\r\nknihovna\r\n\xE8"
             "aj\r\n");
-  EXPECT_EQ(control.Follow(issued()), Kind::Refill);
+  EXPECT_EQ(control.Follow(issued().view()), Kind::Refill);
   EXPECT_EQ(control.rows, (Names{"kavárna1", "knihovna"}));
-  EXPECT_EQ(issued().selected, std::nullopt);
+  EXPECT_EQ(issued().view().selected, std::nullopt);
 }
 
 TEST_F(Hledat, TheSelectedCodeStaysSelectedWhileShownAndANewCodeShowsWhenItMatches) {
-  codes().OnVydaneSelected(2);  // "knihovna"
-  codes().OnHledatChanged("n");
-  EXPECT_EQ(issued().selected, 2u);
-  codes().OnHledatChanged("kn");
-  EXPECT_EQ(issued().selected, 0u);
-  codes().OnHledatChanged("");
-  EXPECT_EQ(issued().selected, 2u);
-  codes().OnHledatChanged("ka");
-  EXPECT_EQ(issued().selected, std::nullopt);  // not shown, so not acted on
+  issued().OnVydaneSelected(2);  // "knihovna"
+  issued().OnHledatChanged("n");
+  EXPECT_EQ(issued().view().selected, 2u);
+  issued().OnHledatChanged("kn");
+  EXPECT_EQ(issued().view().selected, 0u);
+  issued().OnHledatChanged("");
+  EXPECT_EQ(issued().view().selected, 2u);
+  issued().OnHledatChanged("ka");
+  EXPECT_EQ(issued().view().selected, std::nullopt);  // not shown, so not acted on
 
-  codes().OnVydaneSelected(1);  // "KAVÁRNA2"
-  codes().OnTypKoduChanged(0);
+  issued().OnVydaneSelected(1);  // "KAVÁRNA2"
+  creation().OnTypKoduChanged(0);
   for (const char* name : {"Kachna", "pes"}) {
-    codes().OnKodChanged(name);
-    codes().OnUlozitKod();
+    creation().OnKodChanged(name);
+    creation().OnUlozitKod();
   }
-  control.Follow(issued());
+  control.Follow(issued().view());
   EXPECT_EQ(control.rows, (Names{"kavárna1", "KAVÁRNA2", "Kachna"}));
-  EXPECT_EQ(issued().selected, 1u);
-  EXPECT_EQ(issued().vydane.size(), 6u);
+  EXPECT_EQ(issued().view().selected, 1u);
+  EXPECT_EQ(issued().view().vydane.size(), 6u);
 
   // A new login reads the list afresh; the typed text still filters it.
   codes().OnClose();
   LogIn("tajne");
-  control.Follow(issued());
+  control.Follow(issued().view());
   EXPECT_EQ(control.rows, (Names{"kavárna1", "KAVÁRNA2", "Kachna"}));
 }
 

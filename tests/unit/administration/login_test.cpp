@@ -12,10 +12,10 @@ TEST_F(AdminTest, WithoutConfigurationTheDefaultPasswordIsInForceAndWarnedAboutA
   EXPECT_EQ(Start(),
             (Requests{Showing(AdminWindow::Login, true), Info(text::kDefaultPasswordWarning)}));
   EXPECT_EQ(program->state().workingFolder, "C:\\Sentavo\\");
-  EXPECT_EQ(settings().adminheslo, "vamor");
-  EXPECT_EQ(settings().servercesta, "C:\\");
-  EXPECT_EQ(settings().provoz, "");
-  EXPECT_EQ(settings().pozadiFile, "");
+  EXPECT_EQ(settings().view().adminheslo, "vamor");
+  EXPECT_EQ(settings().view().servercesta, "C:\\");
+  EXPECT_EQ(settings().view().provoz, "");
+  EXPECT_EQ(settings().view().pozadiFile, "");
 
   for (const std::string wrong : {"VAMOR", "vamor ", "", "vamo"}) {
     EXPECT_EQ(LogIn(wrong), (Requests{Error(text::kWrongPassword)})) << wrong;
@@ -29,13 +29,15 @@ TEST_F(AdminTest, WithoutConfigurationTheDefaultPasswordIsInForceAndWarnedAboutA
   EXPECT_EQ(codes().view().activeTab, CodeTab::VydaneKody);
 
   // Closing the code window shows the login again, which reads the configuration again.
-  codes().OnProvozChanged("neuloženo");
-  EXPECT_EQ(codes().OnClose(),
+  settings().OnProvozChanged("neuloženo");
+  codes().OnClose();
+  EXPECT_EQ(Taken(),
             (Requests{Showing(AdminWindow::Codes, false), Showing(AdminWindow::Login, true),
                       Info(text::kDefaultPasswordWarning)}));
   EXPECT_EQ(login().view().adminpass, "vamor");
-  EXPECT_EQ(settings().provoz, "neuloženo");  // without a file only the password is reset
-  EXPECT_EQ(login().OnKonec(), (Requests{ui::EndProgramRequest{}}));
+  EXPECT_EQ(settings().view().provoz, "neuloženo");  // without a file only the password is reset
+  login().OnKonec();
+  EXPECT_EQ(Taken(), (Requests{ui::EndProgramRequest{}}));
 }
 
 TEST_F(AdminTest, TheConfigurationFillsTheSettingsAndItsPasswordAdmits) {
@@ -49,10 +51,10 @@ TEST_F(AdminTest, TheConfigurationFillsTheSettingsAndItsPasswordAdmits) {
   const auto fileBefore = files.Get(kConfig);
 
   EXPECT_EQ(Messages(Start()), Msgs{});  // another password: no warning
-  EXPECT_EQ(settings().adminheslo, "Žluťoučký");
-  EXPECT_EQ(settings().provoz, "Kavárna");
-  EXPECT_EQ(settings().servercesta, "\\\\server\\kody\\");
-  EXPECT_EQ(settings().pozadiFile, "C:\\obrázky\\pozadí.jpg");
+  EXPECT_EQ(settings().view().adminheslo, "Žluťoučký");
+  EXPECT_EQ(settings().view().provoz, "Kavárna");
+  EXPECT_EQ(settings().view().servercesta, "\\\\server\\kody\\");
+  EXPECT_EQ(settings().view().pozadiFile, "C:\\obrázky\\pozadí.jpg");
   EXPECT_EQ(program->state().config, config);
   EXPECT_EQ(files.Get(kConfig), fileBefore);  // showing never writes
 
@@ -61,11 +63,12 @@ TEST_F(AdminTest, TheConfigurationFillsTheSettingsAndItsPasswordAdmits) {
   EXPECT_EQ(Messages(LogIn("Žluťoučký")), Msgs{});
 
   // Unsaved edits are replaced by the file's values at the next showing of the login.
-  codes().OnAdminhesloChanged("jiné");
-  codes().OnServercestaChanged("D:\\");
-  EXPECT_EQ(Messages(codes().OnClose()), Msgs{});
-  EXPECT_EQ(settings().adminheslo, "Žluťoučký");
-  EXPECT_EQ(settings().servercesta, "\\\\server\\kody\\");
+  settings().OnAdminhesloChanged("jiné");
+  settings().OnServercestaChanged("D:\\");
+  codes().OnClose();
+  EXPECT_EQ(Messages(Taken()), Msgs{});
+  EXPECT_EQ(settings().view().adminheslo, "Žluťoučký");
+  EXPECT_EQ(settings().view().servercesta, "\\\\server\\kody\\");
 }
 
 // The trial default, stored plain by an old file or hashed: warned about, and it admits.
@@ -75,7 +78,7 @@ TEST_F(AdminTest, TheDefaultPasswordIsWarnedAboutWhetherStoredPlainOrHashed) {
     config.adminPassword = stored;
     PutConfig(config);
     EXPECT_EQ(Messages(Start()), Msgs{Info(text::kDefaultPasswordWarning)}) << stored;
-    EXPECT_EQ(settings().adminheslo, stored);  // the box holds the field as read
+    EXPECT_EQ(settings().view().adminheslo, stored);  // the box holds the field as read
     EXPECT_EQ(Messages(LogIn("vamor")), Msgs{}) << stored;
   }
 }
@@ -83,7 +86,7 @@ TEST_F(AdminTest, TheDefaultPasswordIsWarnedAboutWhetherStoredPlainOrHashed) {
 TEST_F(AdminTest, AnEmptySavedPasswordAdmitsAnEmptyBoxWithoutWarning) {
   PutConfig(TConfigRecord{});
   EXPECT_EQ(Messages(Start()), Msgs{});
-  EXPECT_EQ(settings().servercesta, "\\");
+  EXPECT_EQ(settings().view().servercesta, "\\");
   EXPECT_EQ(Messages(LogIn("")), Msgs{});
   EXPECT_TRUE(codes().view().visible);
 }
@@ -98,7 +101,7 @@ TEST_F(AdminTest, AShortConfigurationIsReportedAndLeavesTheDefaultPasswordInForc
             (Requests{Showing(AdminWindow::Login, true), Stop("Read beyond end of file")}));
   EXPECT_EQ(Stop("Read beyond end of file").text, "Read beyond end of file.");
   EXPECT_EQ(Stop("x").caption, "Sentavo ADMIN");
-  EXPECT_EQ(settings().adminheslo, "vamor");
+  EXPECT_EQ(settings().view().adminheslo, "vamor");
   EXPECT_EQ(program->state().config, TConfigRecord{});
   EXPECT_EQ(Messages(LogIn("tajne")), Msgs{Error(text::kWrongPassword)});
   EXPECT_EQ(Messages(LogIn("vamor")), Msgs{});
@@ -106,15 +109,16 @@ TEST_F(AdminTest, AShortConfigurationIsReportedAndLeavesTheDefaultPasswordInForc
 
 TEST_F(AdminTest, AnUnreadableConfigurationKeepsTheOtherBoxesAndSkipsTheWarning) {
   StartLoggedIn("Bar");
-  codes().OnProvozChanged("upraveno");
-  codes().OnPozadiFileChanged("x.jpg");
+  settings().OnProvozChanged("upraveno");
+  settings().OnPozadiFileChanged("x.jpg");
   files.FailRead(kConfig, 32);
-  EXPECT_EQ(codes().OnClose(), (Requests{Showing(AdminWindow::Codes, false),
-                                         Showing(AdminWindow::Login, true), Stop("I/O error 32")}));
-  EXPECT_EQ(settings().adminheslo, "vamor");
-  EXPECT_EQ(settings().provoz, "upraveno");
-  EXPECT_EQ(settings().pozadiFile, "x.jpg");
-  EXPECT_EQ(settings().servercesta, kShare);
+  codes().OnClose();
+  EXPECT_EQ(Taken(), (Requests{Showing(AdminWindow::Codes, false),
+                               Showing(AdminWindow::Login, true), Stop("I/O error 32")}));
+  EXPECT_EQ(settings().view().adminheslo, "vamor");
+  EXPECT_EQ(settings().view().provoz, "upraveno");
+  EXPECT_EQ(settings().view().pozadiFile, "x.jpg");
+  EXPECT_EQ(settings().view().servercesta, kShare);
 }
 
 TEST_F(AdminTest, EachLoginSweepsOldLitterOfCutOffCodeWritesFromTheSharedFolder) {
@@ -147,20 +151,20 @@ TEST_F(AdminTest, EachLoginSweepsOldLitterOfCutOffCodeWritesFromTheSharedFolder)
 TEST_F(AdminTest, EachLoginLoadsCodesDatWhenItExists) {
   Start();
   LogIn("vamor");
-  EXPECT_TRUE(issued().vydane.empty());  // no codes.dat yet
+  EXPECT_TRUE(issued().view().vydane.empty());  // no codes.dat yet
 
   files.Put(kCodesDat, std::string("a\r\n\r\nb\r\xE8\n"));  // \xE8 is "č"
   codes().OnClose();
-  codes().OnVydaneSelected(1);
+  issued().OnVydaneSelected(1);
   EXPECT_EQ(Messages(LogIn("vamor")), Msgs{});
-  EXPECT_EQ(issued().vydane, (std::vector<std::string>{"a", "", "b", "č"}));
-  EXPECT_EQ(issued().selected, std::nullopt);
+  EXPECT_EQ(issued().view().vydane, (std::vector<std::string>{"a", "", "b", "č"}));
+  EXPECT_EQ(issued().view().selected, std::nullopt);
 
   // Without the file the list keeps what it shows.
   files.Remove(kCodesDat);
   codes().OnClose();
   LogIn("vamor");
-  EXPECT_EQ(issued().vydane.size(), 4u);
+  EXPECT_EQ(issued().view().vydane.size(), 4u);
 }
 
 TEST_F(AdminTest, ACodesDatThatCannotBeReadLeavesBothWindowsOpenAndTheListAsItWas) {
@@ -175,36 +179,37 @@ TEST_F(AdminTest, ACodesDatThatCannotBeReadLeavesBothWindowsOpenAndTheListAsItWa
                                       Stop("Cannot open file C:\\Sentavo\\codes.dat")}));
   EXPECT_TRUE(login().view().visible);
   EXPECT_TRUE(codes().view().visible);
-  EXPECT_EQ(issued().vydane, std::vector<std::string>{"první"});
+  EXPECT_EQ(issued().view().vydane, std::vector<std::string>{"první"});
 
   // The login window is already visible: closing the code window shows and reads nothing.
-  codes().OnProvozChanged("beze změny");
-  EXPECT_EQ(codes().OnClose(), (Requests{Showing(AdminWindow::Codes, false)}));
-  EXPECT_EQ(settings().provoz, "beze změny");
+  settings().OnProvozChanged("beze změny");
+  codes().OnClose();
+  EXPECT_EQ(Taken(), (Requests{Showing(AdminWindow::Codes, false)}));
+  EXPECT_EQ(settings().view().provoz, "beze změny");
 }
 
 TEST_F(AdminTest, ShowingTheCodeWindowSetsAValidityWindowOfOneDayFromNow) {
   clock.now = {2026, 12, 31, 23, 59, 58, 700};
   Start();
   LogIn("vamor");
-  EXPECT_EQ(creation().datumod, (DateTime{2026, 12, 31}));
-  EXPECT_EQ(creation().datumdo, (DateTime{2027, 1, 1}));
-  EXPECT_EQ(creation().casod, (DateTime{1899, 12, 30, 23, 59, 58}));
-  EXPECT_EQ(creation().casdo, creation().casod);
+  EXPECT_EQ(creation().view().datumod, (DateTime{2026, 12, 31}));
+  EXPECT_EQ(creation().view().datumdo, (DateTime{2027, 1, 1}));
+  EXPECT_EQ(creation().view().casod, (DateTime{1899, 12, 30, 23, 59, 58}));
+  EXPECT_EQ(creation().view().casdo, creation().view().casod);
 
   // The tab keeps its other controls from one login to the next; the window is set again.
-  codes().OnKodChanged("123");
-  codes().OnTypKoduChanged(1);
-  codes().OnNavrhnout();
-  EXPECT_EQ(creation().datumdo, (DateTime{2027, 1, 7}));
+  creation().OnKodChanged("123");
+  creation().OnTypKoduChanged(1);
+  creation().OnNavrhnout();
+  EXPECT_EQ(creation().view().datumdo, (DateTime{2027, 1, 7}));
   codes().OnClose();
   clock.now = {2027, 2, 28, 8, 0, 0};
   LogIn("vamor");
-  EXPECT_EQ(creation().datumod, (DateTime{2027, 2, 28}));
-  EXPECT_EQ(creation().datumdo, (DateTime{2027, 3, 1}));
-  EXPECT_EQ(creation().casdo, (DateTime{1899, 12, 30, 8, 0, 0}));
-  EXPECT_EQ(creation().typkodu, 1u);
-  EXPECT_TRUE(creation().canDivide);
+  EXPECT_EQ(creation().view().datumod, (DateTime{2027, 2, 28}));
+  EXPECT_EQ(creation().view().datumdo, (DateTime{2027, 3, 1}));
+  EXPECT_EQ(creation().view().casdo, (DateTime{1899, 12, 30, 8, 0, 0}));
+  EXPECT_EQ(creation().view().typkodu, 1u);
+  EXPECT_TRUE(creation().view().canDivide);
 }
 
 TEST_F(AdminTest, NavrhnoutTakesTheSuggestedNameAndSetsSevenDays) {
@@ -213,23 +218,23 @@ TEST_F(AdminTest, NavrhnoutTakesTheSuggestedNameAndSetsSevenDays) {
   Start();
   LogIn("vamor");
   ClearRights();
-  codes().OnBudgetTyped("60", "\u00A0");
-  codes().OnTypKoduChanged(0);
+  creation().OnBudgetTyped("60", "\u00A0");
+  creation().OnTypKoduChanged(0);
   clock.now = {2026, 2, 25, 10, 11, 12, 13};
 
-  codes().OnNavrhnout();
-  EXPECT_EQ(creation().kod, "827533966");
-  EXPECT_TRUE(creation().canDivide);
-  EXPECT_EQ(creation().datumod, (DateTime{2026, 2, 25}));
-  EXPECT_EQ(creation().datumdo, (DateTime{2026, 3, 4}));
-  EXPECT_EQ(creation().casod, (DateTime{1899, 12, 30, 10, 11, 12}));
-  EXPECT_EQ(creation().casdo, creation().casod);
-  EXPECT_EQ(creation().rights, RightsSet{});
-  EXPECT_EQ(creation().budget, 60);
-  EXPECT_EQ(creation().typkodu, 0u);
+  creation().OnNavrhnout();
+  EXPECT_EQ(creation().view().kod, "827533966");
+  EXPECT_TRUE(creation().view().canDivide);
+  EXPECT_EQ(creation().view().datumod, (DateTime{2026, 2, 25}));
+  EXPECT_EQ(creation().view().datumdo, (DateTime{2026, 3, 4}));
+  EXPECT_EQ(creation().view().casod, (DateTime{1899, 12, 30, 10, 11, 12}));
+  EXPECT_EQ(creation().view().casdo, creation().view().casod);
+  EXPECT_EQ(creation().view().rights, RightsSet{});
+  EXPECT_EQ(creation().view().budget, 60);
+  EXPECT_EQ(creation().view().typkodu, 0u);
 
-  codes().OnNavrhnout();
-  EXPECT_EQ(creation().kod, "621383883");
+  creation().OnNavrhnout();
+  EXPECT_EQ(creation().view().kod, "621383883");
 }
 
 TEST(AdminWorkingFolder, GetsOneTrailingBackslash) {

@@ -47,14 +47,14 @@ class Overview : public AdminTest {
     files.Put(kStav + (fileName.empty() ? s.pc + ".json" : fileName), EncodeStatus(s));
   }
 
-  const OverviewTab& overview() { return codes().view().overview; }
+  const OverviewTab& tab() { return overview().view(); }
   Names Stations() {
     Names out;
-    for (const OverviewRow& r : overview().rows) out.push_back(r.pocitac);
+    for (const OverviewRow& r : tab().rows) out.push_back(r.pocitac);
     return out;
   }
   const OverviewRow& Row(const std::string& pc) {
-    for (const OverviewRow& r : overview().rows) {
+    for (const OverviewRow& r : tab().rows) {
       if (r.pocitac == pc) return r;
     }
     ADD_FAILURE() << "no row " << pc;
@@ -62,8 +62,8 @@ class Overview : public AdminTest {
     return none;
   }
   void Select(const std::string& pc) {
-    for (std::size_t i = 0; i < overview().rows.size(); ++i) {
-      if (overview().rows[i].station == pc) return codes().OnPrehledSelected(i);
+    for (std::size_t i = 0; i < tab().rows.size(); ++i) {
+      if (tab().rows[i].station == pc) return overview().OnPrehledSelected(i);
     }
     ADD_FAILURE() << "no row " << pc;
   }
@@ -149,27 +149,27 @@ TEST_F(Overview, AtMostFiveHundredPcsShowAndTheLineUnderTheListSaysSo) {
   }
   files.Put(kStav + "notes.txt", std::string("x"));  // no status file: not counted
   StartLoggedIn();
-  EXPECT_EQ(overview().rows.size(), 500u);
-  EXPECT_EQ(overview().prikazInfo, "");
+  EXPECT_EQ(tab().rows.size(), 500u);
+  EXPECT_EQ(tab().prikazInfo, "");
 
   // One more, sorting first: the first 500 by name show, and the operator is told.
   Put(Station("AAA", StationState::Locked, 1));
-  codes().OnPrehledRefresh();
-  ASSERT_EQ(overview().rows.size(), 500u);
-  EXPECT_EQ(overview().rows.front().pocitac, "AAA");
-  EXPECT_EQ(overview().rows.back().pocitac, "pc-499");
-  EXPECT_EQ(overview().prikazInfo, "Zobrazeno prvních 500 počítačů.");
+  overview().OnPrehledRefresh();
+  ASSERT_EQ(tab().rows.size(), 500u);
+  EXPECT_EQ(tab().rows.front().pocitac, "AAA");
+  EXPECT_EQ(tab().rows.back().pocitac, "pc-499");
+  EXPECT_EQ(tab().prikazInfo, "Zobrazeno prvních 500 počítačů.");
   Select("pc-001");
-  EXPECT_EQ(overview().prikazInfo, "Zobrazeno prvních 500 počítačů.\nPoslední příkaz: žádný");
-  codes().OnZamknout();
-  EXPECT_EQ(overview().prikazInfo,
+  EXPECT_EQ(tab().prikazInfo, "Zobrazeno prvních 500 počítačů.\nPoslední příkaz: žádný");
+  overview().OnZamknout();
+  EXPECT_EQ(tab().prikazInfo,
             "Zobrazeno prvních 500 počítačů.\n"
             "Odesláno: Zamknout (9:26:53), čeká na vyzvednutí.\nPoslední příkaz: žádný");
 
   files.Remove(kStav + "pc-500.json");
-  codes().OnPrehledRefresh();
-  EXPECT_EQ(overview().rows.back().pocitac, "pc-499");
-  EXPECT_EQ(overview().prikazInfo,
+  overview().OnPrehledRefresh();
+  EXPECT_EQ(tab().rows.back().pocitac, "pc-499");
+  EXPECT_EQ(tab().prikazInfo,
             "Odesláno: Zamknout (9:26:53), čeká na vyzvednutí.\nPoslední příkaz: žádný");
 }
 
@@ -180,22 +180,23 @@ TEST_F(Overview, NothingIsReadBeforeTheLoginAndAMissingFolderGivesNoRows) {
   config.serverPath = kShare;
   PutConfig(config);
   ASSERT_EQ(Messages(Start()), Msgs{});
-  codes().OnPrehledRefresh();
-  EXPECT_TRUE(overview().rows.empty());
+  overview().OnPrehledRefresh();
+  EXPECT_TRUE(tab().rows.empty());
 
   // The login reads the folder at once, before the first tick of the window's timer.
   ASSERT_EQ(Messages(LogIn("tajne")), Msgs{});
   EXPECT_EQ(Stations(), Names{"PC1"});
-  EXPECT_EQ(overview().watchFolder, kShare + "stav\\");
+  EXPECT_EQ(tab().watchFolder, kShare + "stav\\");
 
   // A path being typed is not read; the saved one is.
-  codes().OnServercestaChanged("\\\\server\\jinde");  // no final backslash, no such folder
-  codes().OnPrehledRefresh();
+  settings().OnServercestaChanged("\\\\server\\jinde");  // no final backslash, no such folder
+  overview().OnPrehledRefresh();
   EXPECT_EQ(Stations(), Names{"PC1"});
-  EXPECT_EQ(Messages(codes().OnUlozitNastaveni()), Msgs{Info(text::kSettingsSaved)});
-  codes().OnPrehledRefresh();
-  EXPECT_TRUE(overview().rows.empty());
-  EXPECT_EQ(overview().watchFolder, "\\\\server\\jinde\\stav\\");
+  settings().OnUlozitNastaveni();
+  EXPECT_EQ(Messages(Taken()), Msgs{Info(text::kSettingsSaved)});
+  overview().OnPrehledRefresh();
+  EXPECT_TRUE(tab().rows.empty());
+  EXPECT_EQ(tab().watchFolder, "\\\\server\\jinde\\stav\\");
 }
 
 TEST_F(Overview, TimesShowInTheOperatorsZoneWithTheDateWhenNotToday) {
@@ -236,30 +237,30 @@ TEST_F(Overview, TheSelectionFollowsThePcAcrossRefreshes) {
   Put(Station("PC-A", StationState::Locked, 1));
   Put(Station("PC-B", StationState::Locked, 1));
   StartLoggedIn();
-  EXPECT_FALSE(overview().selected);
-  EXPECT_FALSE(overview().actionsEnabled);
+  EXPECT_FALSE(tab().selected);
+  EXPECT_FALSE(tab().actionsEnabled);
 
   Select("PC-B");
-  EXPECT_EQ(overview().selected, 1u);
-  EXPECT_TRUE(overview().actionsEnabled);
+  EXPECT_EQ(tab().selected, 1u);
+  EXPECT_TRUE(tab().actionsEnabled);
   Put(Station("aaa", StationState::Locked, 1));  // sorts before both, ignoring case
-  codes().OnPrehledRefresh();
+  overview().OnPrehledRefresh();
   EXPECT_EQ(Stations(), (Names{"aaa", "PC-A", "PC-B"}));
-  EXPECT_EQ(overview().selected, 2u);
-  EXPECT_EQ(overview().selectedStation, "PC-B");
+  EXPECT_EQ(tab().selected, 2u);
+  EXPECT_EQ(tab().selectedStation, "PC-B");
 
   files.Remove(kStav + "PC-B.json");
-  codes().OnPrehledRefresh();
-  EXPECT_FALSE(overview().selected);
-  EXPECT_FALSE(overview().actionsEnabled);
+  overview().OnPrehledRefresh();
+  EXPECT_FALSE(tab().selected);
+  EXPECT_FALSE(tab().actionsEnabled);
   // Not chosen again when it comes back: the operator has moved on.
   Put(Station("PC-B", StationState::Locked, 1));
-  codes().OnPrehledRefresh();
-  EXPECT_FALSE(overview().selected);
+  overview().OnPrehledRefresh();
+  EXPECT_FALSE(tab().selected);
 
-  codes().OnPrehledSelected(7);
-  EXPECT_FALSE(overview().selected);
-  EXPECT_FALSE(overview().actionsEnabled);
+  overview().OnPrehledSelected(7);
+  EXPECT_FALSE(tab().selected);
+  EXPECT_FALSE(tab().actionsEnabled);
 }
 
 class OverviewCommands : public Overview {
@@ -276,85 +277,97 @@ class OverviewCommands : public Overview {
 
 TEST_F(OverviewCommands, EachActionWritesTheSelectedPcsCommandFileWhole) {
   EXPECT_FALSE(files.IsFolder(kShare + "prikazy"));
-  EXPECT_EQ(Messages(codes().OnZamknout()), Msgs{});
+  overview().OnZamknout();
+  EXPECT_EQ(Messages(Taken()), Msgs{});
   EXPECT_TRUE(files.IsFolder(kShare + "prikazy"));
   EXPECT_EQ(Command("PC-A"), EncodeCommand(LockCommand{}));
   EXPECT_EQ(Command("PC-A"), "{\n  \"command\": \"lock\"\n}\n");
   EXPECT_FALSE(files.IsFile(kPrikazy + "PC-B.json"));
 
-  EXPECT_EQ(Messages(codes().OnPridatCas(" 30 ")), Msgs{});
+  overview().OnPridatCas(" 30 ");
+  EXPECT_EQ(Messages(Taken()), Msgs{});
   EXPECT_EQ(Command("PC-A"), EncodeCommand(AddTimeCommand{30}));
   Select("PC-B");
-  EXPECT_EQ(Messages(codes().OnZprava("Za 5 minut zavíráme.")), Msgs{});
+  overview().OnZprava("Za 5 minut zavíráme.");
+  EXPECT_EQ(Messages(Taken()), Msgs{});
   EXPECT_EQ(Command("PC-B"), EncodeCommand(MessageCommand{"Za 5 minut zavíráme."}));
   EXPECT_EQ(Command("PC-A"), EncodeCommand(AddTimeCommand{30}));
 }
 
 TEST_F(OverviewCommands, MinutesOutsideOneToSixHundredAreRefusedAndNothingIsWritten) {
   for (const char* bad : {"", " ", "0", "601", "1000", "-5", "+5", "1.5", "30 min", "abc", "١٢"}) {
-    EXPECT_EQ(Messages(codes().OnPridatCas(bad)), Msgs{Error(text::kBadMinutes)}) << bad;
+    overview().OnPridatCas(bad);
+    EXPECT_EQ(Messages(Taken()), Msgs{Error(text::kBadMinutes)}) << bad;
   }
   EXPECT_FALSE(files.IsFile(kPrikazy + "PC-A.json"));
-  EXPECT_EQ(Messages(codes().OnPridatCas("600")), Msgs{});
+  overview().OnPridatCas("600");
+  EXPECT_EQ(Messages(Taken()), Msgs{});
   EXPECT_EQ(Command("PC-A"), EncodeCommand(AddTimeCommand{600}));
-  EXPECT_EQ(Messages(codes().OnPridatCas("1")), Msgs{});
+  overview().OnPridatCas("1");
+  EXPECT_EQ(Messages(Taken()), Msgs{});
   EXPECT_EQ(Command("PC-A"), EncodeCommand(AddTimeCommand{1}));
   EXPECT_EQ(ParseMinutes("007"), 7);
 }
 
 TEST_F(OverviewCommands, AMessageIsUpToTwoHundredCharactersNotBytes) {
-  EXPECT_EQ(Messages(codes().OnZprava("")), Msgs{Error(text::kEmptyMessage)});
-  EXPECT_EQ(Messages(codes().OnZprava(" \t\r\n")), Msgs{Error(text::kEmptyMessage)});
+  overview().OnZprava("");
+  EXPECT_EQ(Messages(Taken()), Msgs{Error(text::kEmptyMessage)});
+  overview().OnZprava(" \t\r\n");
+  EXPECT_EQ(Messages(Taken()), Msgs{Error(text::kEmptyMessage)});
   std::string longest;
   for (int i = 0; i < 200; ++i) longest += "ř";  // 400 bytes
   std::string tooLong = longest + "x";
-  EXPECT_EQ(Messages(codes().OnZprava(tooLong)), Msgs{Error(text::kLongMessage)});
+  overview().OnZprava(tooLong);
+  EXPECT_EQ(Messages(Taken()), Msgs{Error(text::kLongMessage)});
   EXPECT_FALSE(files.IsFile(kPrikazy + "PC-A.json"));
-  EXPECT_EQ(Messages(codes().OnZprava(longest)), Msgs{});
+  overview().OnZprava(longest);
+  EXPECT_EQ(Messages(Taken()), Msgs{});
   EXPECT_EQ(Command("PC-A"), EncodeCommand(MessageCommand{longest}));
   EXPECT_EQ(DecodeCommand(Command("PC-A")).command, StationCommand(MessageCommand{longest}));
 }
 
 TEST_F(OverviewCommands, AFailedWriteIsReportedInCzech) {
   files.FailCreateFolder(kShare + "prikazy", io::kAccessDenied);
-  EXPECT_EQ(Messages(codes().OnZamknout()),
-            Msgs{Error("Příkaz pro PC-A nelze zapsat: přístup byl odepřen")});
+  overview().OnZamknout();
+  EXPECT_EQ(Messages(Taken()), Msgs{Error("Příkaz pro PC-A nelze zapsat: přístup byl odepřen")});
   files.FailCreateFolder(kShare + "prikazy", io::kOk);
   files.FailReplace(kPrikazy + "PC-A.json", io::kDiskFull);
-  EXPECT_EQ(Messages(codes().OnPridatCas("5")),
-            Msgs{Error("Příkaz pro PC-A nelze zapsat: disk je plný")});
+  overview().OnPridatCas("5");
+  EXPECT_EQ(Messages(Taken()), Msgs{Error("Příkaz pro PC-A nelze zapsat: disk je plný")});
   files.RemoveFolder(kShare);
   files.RemoveFolder(kShare + "prikazy");
   files.FailReplace(kPrikazy + "PC-A.json", io::kOk);
-  EXPECT_EQ(Messages(codes().OnZamknout()),
+  overview().OnZamknout();
+  EXPECT_EQ(Messages(Taken()),
             Msgs{Error("Příkaz pro PC-A nelze zapsat: sdílená složka nebyla nalezena")});
-  EXPECT_EQ(overview().prikazInfo, text::kLastCommandNone);
+  EXPECT_EQ(tab().prikazInfo, text::kLastCommandNone);
 
-  codes().OnPrehledSelected(std::nullopt);
-  EXPECT_EQ(Messages(codes().OnZamknout()), Msgs{Error(text::kNoSelection)});
+  overview().OnPrehledSelected(std::nullopt);
+  overview().OnZamknout();
+  EXPECT_EQ(Messages(Taken()), Msgs{Error(text::kNoSelection)});
 }
 
 TEST_F(OverviewCommands, TheLabelSaysWhatWasSentAndWhatThePcAnswered) {
-  EXPECT_EQ(overview().prikazInfo, "Poslední příkaz: žádný");
-  codes().OnZamknout();
-  EXPECT_EQ(overview().prikazInfo,
+  EXPECT_EQ(tab().prikazInfo, "Poslední příkaz: žádný");
+  overview().OnZamknout();
+  EXPECT_EQ(tab().prikazInfo,
             "Odesláno: Zamknout (9:26:53), čeká na vyzvednutí.\nPoslední příkaz: žádný");
   // The PC deletes its command file when it takes it, and reports the outcome.
   files.Remove(kPrikazy + "PC-A.json");
   StationStatus a = Station("PC-A", StationState::Guest, 1);
   a.lastCommand = CommandOutcome{"addTime", Ago(clock.now, 3), "not guarded"};
   Put(a);
-  codes().OnPrehledRefresh();
-  EXPECT_EQ(overview().prikazInfo,
+  overview().OnPrehledRefresh();
+  EXPECT_EQ(tab().prikazInfo,
             "Odesláno: Zamknout (9:26:53), počítač si jej vyzvedl.\n"
             "Poslední příkaz: Přidat čas (9:26:50) – odmítnuto: not guarded");
   Select("PC-B");
-  EXPECT_EQ(overview().prikazInfo, "Poslední příkaz: žádný");
+  EXPECT_EQ(tab().prikazInfo, "Poslední příkaz: žádný");
   StationStatus b = Station("PC-B", StationState::Locked, 1);
   b.lastCommand = CommandOutcome{"lock", Ago(clock.now, 2), "ok"};
   Put(b);
-  codes().OnPrehledRefresh();
-  EXPECT_EQ(overview().prikazInfo, "Poslední příkaz: Zamknout (9:26:51) – provedeno");
+  overview().OnPrehledRefresh();
+  EXPECT_EQ(tab().prikazInfo, "Poslední příkaz: Zamknout (9:26:51) – provedeno");
 }
 
 TEST_F(Overview, HostileTextsAreShownTamedAndCut) {
@@ -366,7 +379,7 @@ TEST_F(Overview, HostileTextsAreShownTamedAndCut) {
   Select("PC1");
   const std::string code = Row("PC1").kod;
   EXPECT_EQ(code, "a??b?" + std::string(59, 'x') + "…");
-  EXPECT_EQ(overview().prikazInfo,
+  EXPECT_EQ(tab().prikazInfo,
             "Poslední příkaz: reboot? (9:26:52) – odmítnuto: " + std::string(64, 'r') + "…");
 }
 

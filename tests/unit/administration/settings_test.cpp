@@ -14,7 +14,11 @@ class Settings : public AdminTest {
     Start();
     LogIn("vamor");
   }
-  Msgs Save() { return Messages(codes().OnUlozitNastaveni()); }
+  Msgs Save() {
+    Taken();
+    settings().OnUlozitNastaveni();
+    return Messages(Taken());
+  }
 };
 
 TEST_F(Settings, SavesTheTabWithTheFixedSwitchesAndTheServerPathsBackslash) {
@@ -22,39 +26,40 @@ TEST_F(Settings, SavesTheTabWithTheFixedSwitchesAndTheServerPathsBackslash) {
   fromClient.asFrontApp = false;
   fromClient.rights.fill(true);
   PutConfig(fromClient);
-  codes().OnAdminhesloChanged("Nové heslo");
-  codes().OnProvozChanged("Kavárna");
-  codes().OnServercestaChanged("\\\\server\\kody");
-  codes().OnPozadiFileChanged("C:\\pozadí.jpg");
+  settings().OnAdminhesloChanged("Nové heslo");
+  settings().OnProvozChanged("Kavárna");
+  settings().OnServercestaChanged("\\\\server\\kody");
+  settings().OnPozadiFileChanged("C:\\pozadí.jpg");
 
   EXPECT_EQ(Save(), Msgs{Info(text::kSettingsSaved)});
-  EXPECT_EQ(settings().servercesta, "\\\\server\\kody\\");  // shown in the box at once
+  EXPECT_EQ(settings().view().servercesta, "\\\\server\\kody\\");  // shown in the box at once
   const auto bytes = *files.Get(kConfig);
   ASSERT_EQ(bytes.size(), kConfigRecordSize);
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 16),
             (std::vector<std::uint8_t>{1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
   const TConfigRecord saved = *SavedConfig();
   EXPECT_TRUE(IsPasswordHash(saved.adminPassword)) << saved.adminPassword;
-  EXPECT_EQ(settings().adminheslo, saved.adminPassword);  // the box holds the field saved
+  EXPECT_EQ(settings().view().adminheslo, saved.adminPassword);  // the box holds the field saved
   EXPECT_EQ(saved.establishment, "Kavárna");
   EXPECT_EQ(saved.serverPath, "\\\\server\\kody\\");
   EXPECT_EQ(saved.backgroundFile, "C:\\pozadí.jpg");
   EXPECT_EQ(program->state().config, saved);
-  EXPECT_FALSE(settings().predpravaVisible);
+  EXPECT_FALSE(settings().view().predpravaVisible);
 
   // The next showing of the login reads it back, without the warning, and asks for the new
   // password.
-  codes().OnAdminhesloChanged("neuloženo");
-  EXPECT_EQ(Messages(codes().OnClose()), Msgs{});
+  settings().OnAdminhesloChanged("neuloženo");
+  codes().OnClose();
+  EXPECT_EQ(Messages(Taken()), Msgs{});
   EXPECT_EQ(Messages(LogIn("vamor")), Msgs{Error(text::kWrongPassword)});
   EXPECT_EQ(Messages(LogIn("Nové heslo")), Msgs{});
 }
 
 TEST_F(Settings, EmptyAndOverlongTexts) {
-  codes().OnServercestaChanged("");
+  settings().OnServercestaChanged("");
   std::string password;
   for (int i = 0; i < 300; ++i) password += static_cast<char>('a' + i % 26);
-  codes().OnAdminhesloChanged(password);
+  settings().OnAdminhesloChanged(password);
   EXPECT_EQ(Save(), Msgs{Info(text::kSettingsSaved)});
   EXPECT_EQ(SavedConfig()->serverPath, "\\");
   EXPECT_TRUE(IsPasswordHash(SavedConfig()->adminPassword));
@@ -69,17 +74,18 @@ TEST_F(Settings, AFailedWriteIsReportedAndLeavesTheOldFileWhole) {
   old.adminPassword = "staré";
   PutConfig(old);
   const auto before = files.Get(kConfig);
-  codes().OnAdminhesloChanged("nové");
-  codes().OnServercestaChanged("D:\\kody");
+  settings().OnAdminhesloChanged("nové");
+  settings().OnServercestaChanged("D:\\kody");
   files.FailReplace(kConfig, io::kAccessDenied);
-  EXPECT_EQ(codes().OnUlozitNastaveni(), (Requests{Stop("File access denied")}));
-  EXPECT_EQ(settings().servercesta, "D:\\kody\\");
+  settings().OnUlozitNastaveni();
+  EXPECT_EQ(Taken(), (Requests{Stop("File access denied")}));
+  EXPECT_EQ(settings().view().servercesta, "D:\\kody\\");
   EXPECT_EQ(files.Get(kConfig), before);
 
   files.FailReplace(kConfig, io::kDiskFull);
   EXPECT_EQ(Save(), Msgs{Stop("Disk full")});
   codes().OnClose();
-  EXPECT_EQ(settings().adminheslo, "staré");
+  EXPECT_EQ(settings().view().adminheslo, "staré");
 }
 
 // An old file's plain password admits until the next save, which stores its hash; a save that
@@ -95,20 +101,20 @@ TEST_F(Settings, AnOldPlainPasswordIsSavedHashedAndAStoredHashStaysAsItIs) {
   const std::string hash = SavedConfig()->adminPassword;
   EXPECT_TRUE(IsPasswordHash(hash)) << hash;
 
-  codes().OnProvozChanged("Kavárna");
+  settings().OnProvozChanged("Kavárna");
   EXPECT_EQ(Save(), Msgs{Info(text::kSettingsSaved)});
   EXPECT_EQ(SavedConfig()->adminPassword, hash);
   EXPECT_EQ(SavedConfig()->establishment, "Kavárna");
 
   codes().OnClose();
-  EXPECT_EQ(settings().adminheslo, hash);
+  EXPECT_EQ(settings().view().adminheslo, hash);
   EXPECT_EQ(Messages(LogIn(hash)), Msgs{Error(text::kWrongPassword)});
   EXPECT_EQ(Messages(LogIn("staré heslo")), Msgs{});
 }
 
 // Typed empty or read empty from an old file: refused in the error box, and nothing is written.
 TEST_F(Settings, AnEmptyPasswordIsNotSaved) {
-  codes().OnAdminhesloChanged("");
+  settings().OnAdminhesloChanged("");
   EXPECT_EQ(Save(), Msgs{Error(text::kEmptyPassword)});
   EXPECT_EQ(Error(text::kEmptyPassword).caption, "Error");
   EXPECT_EQ(Error(text::kEmptyPassword).text, "Heslo nesmí být prázdné.");
@@ -123,27 +129,27 @@ TEST_F(Settings, AnEmptyPasswordIsNotSaved) {
 }
 
 TEST_F(Settings, RefusesTextsThatWindows1250CannotHold) {
-  using Box = void (CodeWindowModel::*)(std::string);
+  using Box = void (SettingsModel::*)(std::string);
   const auto refused = [this](Box box, std::string SettingsTab::*field, const std::string& value) {
-    const SettingsTab before = settings();
-    (codes().*box)(value);
+    const SettingsTab before = settings().view();
+    (settings().*box)(value);
     EXPECT_EQ(Save(), Msgs{Error(text::kUnstorableText)}) << value;
-    (codes().*box)(before.*field);
-    EXPECT_EQ(settings().*field, before.*field);
+    (settings().*box)(before.*field);
+    EXPECT_EQ(settings().view().*field, before.*field);
   };
-  codes().OnServercestaChanged("\\\\server\\kody");
-  refused(&CodeWindowModel::OnAdminhesloChanged, &SettingsTab::adminheslo, "пароль");
-  refused(&CodeWindowModel::OnProvozChanged, &SettingsTab::provoz, "Kavárna ☕");
-  refused(&CodeWindowModel::OnPozadiFileChanged, &SettingsTab::pozadiFile, "C:\\图片.jpg");
-  refused(&CodeWindowModel::OnServercestaChanged, &SettingsTab::servercesta, "\\\\server\\コード");
-  EXPECT_EQ(settings().servercesta, "\\\\server\\kody");  // untouched by a refused save
+  settings().OnServercestaChanged("\\\\server\\kody");
+  refused(&SettingsModel::OnAdminhesloChanged, &SettingsTab::adminheslo, "пароль");
+  refused(&SettingsModel::OnProvozChanged, &SettingsTab::provoz, "Kavárna ☕");
+  refused(&SettingsModel::OnPozadiFileChanged, &SettingsTab::pozadiFile, "C:\\图片.jpg");
+  refused(&SettingsModel::OnServercestaChanged, &SettingsTab::servercesta, "\\\\server\\コード");
+  EXPECT_EQ(settings().view().servercesta, "\\\\server\\kody");  // untouched by a refused save
   EXPECT_FALSE(files.IsFile(kConfig));
   EXPECT_EQ(files.replaceCalls(), 0);
 }
 
 TEST_F(Settings, TheOrderLinkOpensTheOrderPage) {
-  EXPECT_EQ(codes().OnOrderLink(),
-            (Requests{ui::OpenUrlRequest{"https://www.sentavo.example/objednat"}}));
+  settings().OnOrderLink();
+  EXPECT_EQ(Taken(), (Requests{ui::OpenUrlRequest{"https://www.sentavo.example/objednat"}}));
 }
 
 }  // namespace

@@ -244,7 +244,7 @@ class StatisticsTabTest : public test::AdminTest {
     files.Put(log + "PC-02-2026-11.csv", file({Line("PC-02", "9", 2, 120, 11)}));
     StartLoggedIn();
   }
-  const StatisticsTab& tab() { return codes().view().statistics; }
+  const StatisticsTab& tab() { return statistics().view(); }
 };
 
 TEST_F(StatisticsTabTest, TheTabShowsThisMonthAndAnotherMonthWhenPicked) {
@@ -259,12 +259,12 @@ TEST_F(StatisticsTabTest, TheTabShowsThisMonthAndAnotherMonthWhenPicked) {
   EXPECT_EQ(tab().souhrn, "Celkem období: 3, minut: 100 (přečteno souborů: 2)");
   EXPECT_EQ(tab().stats.secondsPerDay[1], 4200);
 
-  codes().OnMesicChanged({2026, 11, 1});
+  statistics().OnMesicChanged({2026, 11, 1});
   EXPECT_EQ(tab().rows, (Rows{{"Počítač", "PC-02", "1", "2"}, {"Kód", "9", "1", "2"}}));
 
   // A file that cannot be read is counted, not passed over in silence.
   files.FailRead(test::kShare + "log\\PC-02-2026-11.csv", 32);
-  codes().OnStatistikaRefresh();
+  statistics().OnStatistikaRefresh();
   EXPECT_EQ(tab().rows, Rows{});
   EXPECT_EQ(tab().souhrn, "Celkem období: 0, minut: 0 (přečteno souborů: 0, nečitelných: 1)");
 }
@@ -272,14 +272,16 @@ TEST_F(StatisticsTabTest, TheTabShowsThisMonthAndAnotherMonthWhenPicked) {
 TEST_F(StatisticsTabTest, ExportovatCsvWritesTheTableOrSaysWhyNot) {
   codes().OnTabChanged(CodeTab::Statistika);
   const std::string path = "C:\\Sentavo\\prosinec.csv";
-  EXPECT_EQ(test::Messages(codes().OnExportovatCsv(path)),
+  statistics().OnExportovatCsv(path);
+  EXPECT_EQ(test::Messages(Taken()),
             (std::vector<ui::Message>{
                 test::Info("Tabulka byla uložena do souboru C:\\Sentavo\\prosinec.csv.")}));
   EXPECT_EQ(files.Text(path), StatisticsCsv(tab().stats));
   EXPECT_NE(files.Text(path).find("PC-01;2;90\r\n"), std::string::npos);
 
   files.FailReplace(path, io::kAccessDenied);
-  EXPECT_EQ(test::Messages(codes().OnExportovatCsv(path)),
+  statistics().OnExportovatCsv(path);
+  EXPECT_EQ(test::Messages(Taken()),
             (std::vector<ui::Message>{
                 test::Error("Tabulku nelze uložit do souboru C:\\Sentavo\\prosinec.csv: " +
                             IoErrorText(io::kAccessDenied))}));

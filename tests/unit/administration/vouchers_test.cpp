@@ -15,10 +15,10 @@ class Vouchers : public AdminTest {
   void SetUp() override {
     files.Put(kCodesDat, std::string("stary\r\n"));
     StartLoggedIn();
-    codes().OnTypKoduChanged(0);
-    codes().OnBudgetButton(2);
+    creation().OnTypKoduChanged(0);
+    creation().OnBudgetButton(2);
   }
-  const VoucherDialog& dialog() { return codes().view().vouchers; }
+  const VoucherDialog& dialog() { return creation().vouchers(); }
   Names Printed() {
     Names names;
     for (const Voucher& v : dialog().printed.vouchers) names.push_back(v.code);
@@ -27,35 +27,39 @@ class Vouchers : public AdminTest {
 };
 
 TEST_F(Vouchers, TheDialogOpensOnlyForSettingsThatCanBeIssued) {
-  codes().OnTypKoduChanged(std::nullopt);
-  EXPECT_EQ(Messages(codes().OnTiskPoukazek()), Msgs{Error(text::kChooseCodeType)});
+  creation().OnTypKoduChanged(std::nullopt);
+  creation().OnTiskPoukazek();
+  EXPECT_EQ(Messages(Taken()), Msgs{Error(text::kChooseCodeType)});
   EXPECT_FALSE(dialog().open);
-  codes().OnTypKoduChanged(1);
-  codes().OnProvozChanged("Kavárna ☕");  // no Windows-1250 for the cup
-  EXPECT_EQ(Messages(codes().OnTiskPoukazek()), Msgs{Error(text::kUnstorableText)});
+  creation().OnTypKoduChanged(1);
+  settings().OnProvozChanged("Kavárna ☕");  // no Windows-1250 for the cup
+  creation().OnTiskPoukazek();
+  EXPECT_EQ(Messages(Taken()), Msgs{Error(text::kUnstorableText)});
   EXPECT_FALSE(dialog().open);
-  codes().OnProvozChanged("Kavárna U Lípy");
-  EXPECT_EQ(Messages(codes().OnTiskPoukazek()), Msgs{});
+  settings().OnProvozChanged("Kavárna U Lípy");
+  creation().OnTiskPoukazek();
+  EXPECT_EQ(Messages(Taken()), Msgs{});
   EXPECT_TRUE(dialog().open);
-  codes().OnVoucherDialogClosed();
+  creation().OnVoucherDialogClosed();
   EXPECT_FALSE(dialog().open);
 }
 
 TEST_F(Vouchers, TheCountLiesFrom1To500AndThePreviewIsTheFirstPage) {
-  codes().OnTiskPoukazek();
+  creation().OnTiskPoukazek();
   EXPECT_EQ(dialog().count, 10);
   for (const char* bad : {"0", "501", "", "1x", "-3", "1000"}) {
-    codes().OnPocetPoukazekChanged(bad);
+    creation().OnPocetPoukazekChanged(bad);
     EXPECT_EQ(dialog().count, std::nullopt) << bad;
     EXPECT_EQ(dialog().info, text::kVoucherCountRange);
-    EXPECT_EQ(Messages(codes().OnVoucherPrint()), Msgs{Error(text::kVoucherCountRange)});
+    creation().OnVoucherPrint();
+    EXPECT_EQ(Messages(Taken()), Msgs{Error(text::kVoucherCountRange)});
   }
-  codes().OnPocetPoukazekChanged(" 500 ");
+  creation().OnPocetPoukazekChanged(" 500 ");
   EXPECT_EQ(dialog().info, "Poukázek: 500, stran A4: 50");
-  codes().OnPocetPoukazekChanged("3");
+  creation().OnPocetPoukazekChanged("3");
   EXPECT_EQ(dialog().info, "Poukázek: 3, stran A4: 1");
   ASSERT_EQ(dialog().preview.vouchers.size(), 3u);
-  codes().OnPocetPoukazekChanged("25");
+  creation().OnPocetPoukazekChanged("25");
   EXPECT_EQ(dialog().info, "Poukázek: 25, stran A4: 3");
   const VoucherSheet& preview = dialog().preview;
   EXPECT_EQ(preview.establishment, "Kavárna U Lípy");
@@ -69,20 +73,21 @@ TEST_F(Vouchers, TheCountLiesFrom1To500AndThePreviewIsTheFirstPage) {
 // The preview shows the names the batch will issue: drawn ahead, kept, and issued first.
 TEST_F(Vouchers, TheBatchIssuesTheNamesItsPreviewShowedThenDrawsOn) {
   names.batch = {"111111111111", "222222222222", "333333333333"};
-  codes().OnTiskPoukazek();
-  codes().OnPocetPoukazekChanged("2");
+  creation().OnTiskPoukazek();
+  creation().OnPocetPoukazekChanged("2");
   const auto shown = [this] {
     Names codes;
     for (const Voucher& v : dialog().preview.vouchers) codes.push_back(v.code);
     return codes;
   };
   EXPECT_EQ(shown(), (Names{"111111111111", "222222222222"}));
-  codes().OnPocetPoukazekChanged("12");  // the first page: ten names, the same two first
+  creation().OnPocetPoukazekChanged("12");  // the first page: ten names, the same two first
   const Names preview = shown();
   ASSERT_EQ(preview.size(), 10u);
   EXPECT_EQ(Names(preview.begin(), preview.begin() + 3),
             (Names{"111111111111", "222222222222", "333333333333"}));
-  EXPECT_EQ(Messages(codes().OnVoucherPrint()), Msgs{});
+  creation().OnVoucherPrint();
+  EXPECT_EQ(Messages(Taken()), Msgs{});
   const Names printed = Printed();
   ASSERT_EQ(printed.size(), 12u);
   EXPECT_EQ(Names(printed.begin(), printed.begin() + 10), preview);
@@ -92,15 +97,16 @@ TEST_F(Vouchers, TheBatchIssuesTheNamesItsPreviewShowedThenDrawsOn) {
 }
 
 TEST_F(Vouchers, PrintingIssuesTheCountNeverOverACodeAndAppendsThemAll) {
-  codes().OnTiskPoukazek();
-  codes().OnPocetPoukazekChanged("25");
+  creation().OnTiskPoukazek();
+  creation().OnPocetPoukazekChanged("25");
   // The name the batch would draw first is taken already: it is drawn again, and the code that
   // has it stays as it was.
   const std::string taken = dialog().preview.vouchers[0].code;
   files.Put(kShare + taken + ".dat", std::string("jiný kód"));
   const std::string second = dialog().preview.vouchers[1].code;
 
-  EXPECT_EQ(Messages(codes().OnVoucherPrint()), Msgs{});
+  creation().OnVoucherPrint();
+  EXPECT_EQ(Messages(Taken()), Msgs{});
   const Names printed = Printed();
   ASSERT_EQ(printed.size(), 25u);
   EXPECT_EQ(printed[0], second);
@@ -115,10 +121,11 @@ TEST_F(Vouchers, PrintingIssuesTheCountNeverOverACodeAndAppendsThemAll) {
     list += name + "\r\n";
   }
   EXPECT_EQ(files.Text(kCodesDat), list);
-  EXPECT_EQ(issued().vydane.size(), 26u);
+  EXPECT_EQ(issued().view().vydane.size(), 26u);
   EXPECT_EQ(dialog().printed.vouchers[0].validTo, "15.3.2026 9:26:53");
 
-  EXPECT_EQ(Messages(codes().OnVouchersPrinted(std::nullopt)),
+  creation().OnVouchersPrinted(std::nullopt);
+  EXPECT_EQ(Messages(Taken()),
             Msgs{Info("Vytištěno poukázek: 25. Jejich kódy jsou v seznamu vydaných kódů.")});
   EXPECT_TRUE(dialog().printed.vouchers.empty());
   // The next batch's preview shows the names it will draw, not those just issued.
@@ -127,14 +134,16 @@ TEST_F(Vouchers, PrintingIssuesTheCountNeverOverACodeAndAppendsThemAll) {
 }
 
 TEST_F(Vouchers, ABatchShowsInTheIssuedCodesAsTheSearchFiltersThem) {
-  codes().OnHledatChanged("7");
-  codes().OnTiskPoukazek();
-  codes().OnPocetPoukazekChanged("40");
-  EXPECT_EQ(Messages(codes().OnVoucherPrint()), Msgs{});
-  ASSERT_EQ(issued().vydane.size(), 41u);
+  issued().OnHledatChanged("7");
+  creation().OnTiskPoukazek();
+  creation().OnPocetPoukazekChanged("40");
+  creation().OnVoucherPrint();
+  EXPECT_EQ(Messages(Taken()), Msgs{});
+  ASSERT_EQ(issued().view().vydane.size(), 41u);
   Names shown, expected;
-  for (std::size_t row = 0; row < issued().RowCount(); ++row) shown.emplace_back(issued().Row(row));
-  for (const std::string& name : issued().vydane.ToStrings()) {
+  for (std::size_t row = 0; row < issued().view().RowCount(); ++row)
+    shown.emplace_back(issued().view().Row(row));
+  for (const std::string& name : issued().view().vydane.ToStrings()) {
     if (name.find('7') != std::string::npos) expected.push_back(name);
   }
   EXPECT_FALSE(expected.empty());
@@ -142,30 +151,35 @@ TEST_F(Vouchers, ABatchShowsInTheIssuedCodesAsTheSearchFiltersThem) {
 }
 
 TEST_F(Vouchers, ABatchCutOffKeepsTheCodesWrittenOnTheListAndSaysWhere) {
-  codes().OnTiskPoukazek();
-  codes().OnPocetPoukazekChanged("5");
+  creation().OnTiskPoukazek();
+  creation().OnPocetPoukazekChanged("5");
   const std::string third = dialog().preview.vouchers[2].code;
   files.FailReplace(kShare + third + ".dat", io::kDiskFull);
-  EXPECT_EQ(Messages(codes().OnVoucherPrint()), Msgs{Error("Kódy nelze vydat: " + kShare + third +
-                                                           ".dat: Disk full. Vydáno a zapsáno "
-                                                           "do seznamu: 2.")});
+  creation().OnVoucherPrint();
+  EXPECT_EQ(Messages(Taken()), Msgs{Error("Kódy nelze vydat: " + kShare + third +
+                                          ".dat: Disk full. Vydáno a zapsáno "
+                                          "do seznamu: 2.")});
   ASSERT_EQ(Printed().size(), 2u);
   EXPECT_EQ(files.Text(kCodesDat), "stary\r\n" + Printed()[0] + "\r\n" + Printed()[1] + "\r\n");
-  EXPECT_EQ(Messages(codes().OnVouchersPrinted("kód chyby 5")),
+  creation().OnVouchersPrinted("kód chyby 5");
+  EXPECT_EQ(Messages(Taken()),
             Msgs{Error("Tisk se nezdařil (kód chyby 5). Vydané kódy (2) jsou v seznamu vydaných "
                        "kódů.")});
 
   // A share that is not there issues nothing.
-  codes().OnServercestaChanged("\\\\server\\jinde\\");
-  EXPECT_EQ(Messages(codes().OnVoucherPrint()).size(), 1u);
+  settings().OnServercestaChanged("\\\\server\\jinde\\");
+  creation().OnVoucherPrint();
+  EXPECT_EQ(Messages(Taken()).size(), 1u);
   EXPECT_TRUE(Printed().empty());
-  EXPECT_EQ(issued().vydane.size(), 3u);
+  EXPECT_EQ(issued().view().vydane.size(), 3u);
 }
 
 TEST_F(Vouchers, NoPrinterIsSaidAndSoIsAJobThatDoesNotStart) {
-  EXPECT_EQ(Messages(codes().OnPrinterUnavailable("")),
+  creation().OnPrinterUnavailable("");
+  EXPECT_EQ(Messages(Taken()),
             Msgs{Error("Není nainstalována žádná tiskárna. Žádný kód nebyl vydán.")});
-  EXPECT_EQ(Messages(codes().OnPrinterUnavailable("kód chyby 1801")),
+  creation().OnPrinterUnavailable("kód chyby 1801");
+  EXPECT_EQ(Messages(Taken()),
             Msgs{Error("Tisk nelze zahájit (kód chyby 1801). Žádný kód nebyl vydán.")});
 }
 

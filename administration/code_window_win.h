@@ -1,18 +1,16 @@
-// SentavoAdmin's two windows on Win32: the login window and the code-management window. They
-// only mirror their models' views and bind the operator's actions to the models' On... methods;
-// every event goes through the program's one ui::EventDispatcher, which runs it, mirrors both
-// windows and carries out the requests.
+// The code-management window "Správa uživatelských kódů" on Win32: its five tabs' controls, laid
+// out by one Build… a tab (the overview's and the statistics' in files of their own), every
+// control bound to its tab's model in WireEvents, and Mirror, which shows the models' views. What
+// only the window can do (the small dialogs, the save and print dialogs, the timers and the
+// folder's notification) ends in a call of a model method too.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "administration/code_window_model.h"
-#include "administration/login_window_model.h"
-#include "administration/ui_requests.h"
-#include "lockengine/bu_directories_win.h"
+#include "administration/voucher_dialog_win.h"
 #include "ui/binding_win.h"
 #include "ui/controls_win.h"
 #include "ui/folder_watch_win.h"
@@ -28,56 +26,49 @@
 
 namespace sentavo::admin {
 
-// "Sentavo - Admin".
-class LoginWindow : public ui::Form {
- public:
-  explicit LoginWindow(ui::EventDispatcher& dispatcher) : binder_(dispatcher) {}
-  bool Build(HICON icon);
-  // The folder current at start, as TBUDirectories reports it.
-  std::string CurrentDirectory() const { return directories_.CurrentDirectory(); }
-  void Attach(LoginWindowModel& model) { binder_.Attach(model); }
-  void Mirror();
-
- private:
-  ui::Binder<LoginWindowModel> binder_;
-  lockengine::TBUDirectories directories_{nullptr, {}, lockengine::SystemDirectories()};
-  ui::GroupBox group_;
-  ui::Label label_;
-  ui::Edit adminpass_;
-  widgets::TColorButton konecBut_, overitKodBut_;
-};
-
-// "Správa uživatelských kódů".
 class CodeWindow : public ui::Form {
  public:
-  explicit CodeWindow(ui::EventDispatcher& dispatcher) : binder_(dispatcher) {}
+  explicit CodeWindow(ui::EventDispatcher& dispatcher);
   bool Build(HICON icon);
-  void Attach(CodeWindowModel& model) { binder_.Attach(model); }
+  void Attach(CodeWindowModel& model);
   void Mirror();
 
  private:
+  // Layout, a tab each.
   void BuildOverviewTab(HWND page, int width, int height);
-  void MirrorOverview(const OverviewTab& overview);
+  void BuildIssuedTab(HWND page, int width, int height);
+  void BuildCreationTab(HWND page);
+  void BuildSettingsTab(HWND page);
+  void BuildStatisticsTab(HWND page, int width, int height);
+  // Every control's events to its model.
+  void WireEvents();
+
+  // What the window does on the way to a model.
   void ShowOverviewMenu(POINT screen);
   void AskMinutes();
   void AskMessage();
   // The 2-second refresh, and the quick look whether the stav folder's notification fired.
   void OnRefreshTimer();
   void OnWatchTimer();
-  void BuildIssuedTab(HWND page, int width, int height);
-  void BuildCreationTab(HWND page);
-  void BuildSettingsTab(HWND page);
-  void BuildStatisticsTab(HWND page, int width, int height);
-  void MirrorStatistics(const StatisticsTab& statistics);
+  void OpenVouchers();
   void ExportStatistics();
-  void ShowVoucherDialog();
-  static INT_PTR CALLBACK VoucherDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
-  void MirrorVoucherDialog();
-  void PrintVouchers(HWND dialog);
+
+  void MirrorOverview(const OverviewTab& overview);
+  void MirrorIssued(const IssuedCodesTab& issued);
+  void MirrorCreation(const CodeCreationTab& creation);
+  void MirrorSettings(const SettingsTab& settings);
+  void MirrorStatistics(const StatisticsTab& statistics);
   ui::TabSheet& PageOf(CodeTab tab);
   CodeTab TabOf(const ui::TabSheet* page) const;
 
-  ui::Binder<CodeWindowModel> binder_;
+  // A binder a model: each routes its controls' events to that model.
+  ui::Binder<CodeWindowModel> window_;
+  ui::Binder<OverviewModel> overview_;
+  ui::Binder<IssuedCodesModel> issued_;
+  ui::Binder<CodeCreationModel> creation_;
+  ui::Binder<SettingsModel> settings_;
+  ui::Binder<StatisticsModel> statistics_;
+
   ui::PageControl pages_;
   ui::TabSheet* overviewPage_ = nullptr;
   ui::TabSheet* issuedPage_ = nullptr;
@@ -110,8 +101,7 @@ class CodeWindow : public ui::Form {
   ui::DatePicker datumod_, datumdo_;
   ui::TimePicker casod_, casdo_;
   widgets::TColorButton navrhnout_, oneHour_, twoHours_, threeHours_, ulozitKod_, tiskPoukazek_;
-  HWND voucherDialog_ = nullptr;  // "Tisk poukázek" while it shows
-  ui::PaintBox voucherPreview_;
+  VoucherDialogWindow vouchers_;
 
   // "Nastavení".
   ui::GroupBox passwordGroup_, settingsGroup_, predprava_;

@@ -1,0 +1,112 @@
+#include "administration/overview_model.h"
+
+#include <utility>
+#include <variant>
+
+#include "administration/admin_texts.h"
+
+namespace sentavo::admin {
+
+OverviewModel::OverviewModel(AdminState& state, const SharedSettings& settings,
+                             std::function<bool()> windowShows)
+    : state_(state), settings_(settings), windowShows_(std::move(windowShows)) {}
+
+void OverviewModel::OnPrehledRefresh() {
+  OverviewTab& o = view_;
+  const std::string share = settings_.Share();
+  o.watchFolder = share + std::string(kStatusFolder) + "\\";
+  if (!windowShows_()) return;
+  const LocalTime now = LocalNowWithOffset(state_.services.clock);
+  StationRows read = ReadOverview(state_.services.files, share, now, state_.services.formats);
+  o.rows = std::move(read.rows);
+  o.cut = read.cut;
+  // Only the selected PC's command file is looked for: whether it still waits to be picked up.
+  if (const auto it = sent_.find(o.selectedStation); it != sent_.end()) {
+    it->second.pickedUp =
+        !state_.services.files.IsFile(StationFile(share, kCommandFolder, o.selectedStation));
+  }
+  SelectStation(o.selectedStation);
+}
+
+void OverviewModel::SelectStation(std::string station) {
+  OverviewTab& o = view_;
+  o.selectedStation.clear();
+  o.selected.reset();
+  for (std::size_t i = 0; i < o.rows.size(); ++i) {
+    if (!station.empty() && o.rows[i].station == station) {
+      o.selected = i;
+      o.selectedStation = std::move(station);
+      break;
+    }
+  }
+  o.actionsEnabled = o.selected.has_value();
+  UpdatePrikazInfo();
+}
+
+void OverviewModel::UpdatePrikazInfo() {
+  OverviewTab& o = view_;
+  o.prikazInfo = o.cut ? text::StationsCut(kMaxStations) : std::string();
+  if (!o.selected) return;
+  if (o.cut) o.prikazInfo += "\n";
+  const OverviewRow& row = o.rows[*o.selected];
+  if (const auto it = sent_.find(row.station); it != sent_.end()) {
+    o.prikazInfo +=
+        text::CommandSent(it->second.caption, it->second.at, it->second.pickedUp) + "\n";
+  }
+  o.prikazInfo += row.lastCommand.empty() ? std::string(text::kLastCommandNone) : row.lastCommand;
+}
+
+void OverviewModel::OnPrehledSelected(std::optional<std::size_t> index) {
+  const OverviewTab& o = view_;
+  SelectStation(index && *index < o.rows.size() ? o.rows[*index].station : std::string());
+}
+
+void OverviewModel::Send(const StationCommand& command) {
+  OverviewTab& o = view_;
+  if (!o.selected) {
+    state_.requests.Push(ErrorMessage(std::string(text::kNoSelection)));
+    return;
+  }
+  const std::string station = o.selectedStation;
+  const int error = SendStationCommand(state_.services.files, settings_.Share(), station, command);
+  if (error != io::kOk) {
+    state_.requests.Push(ErrorMessage(CommandErrorText(o.rows[*o.selected].pocitac, error)));
+    return;
+  }
+  std::string caption(text::kZamknout);
+  if (const auto* add = std::get_if<AddTimeCommand>(&command)) {
+    caption = std::string(text::kAddTimeCaption) + " " + std::to_string(add->minutes) + " min";
+  } else if (std::holds_alternative<MessageCommand>(command)) {
+    caption = std::string(text::kMessageCaption);
+  }
+  const LocalTime now = LocalNowWithOffset(state_.services.clock);
+  sent_[station] = {caption, FormatMoment(now, now, state_.services.formats), false};
+  UpdatePrikazInfo();
+}
+
+void OverviewModel::OnZamknout() {
+  Send(LockCommand{});
+}
+
+void OverviewModel::OnPridatCas(std::string minutes) {
+  const std::optional<int> value = ParseMinutes(minutes);
+  if (!value) {
+    state_.requests.Push(ErrorMessage(std::string(text::kBadMinutes)));
+    return;
+  }
+  Send(AddTimeCommand{*value});
+}
+
+void OverviewModel::OnZprava(std::string message) {
+  if (message.find_first_not_of(" \t\r\n") == std::string::npos) {
+    state_.requests.Push(ErrorMessage(std::string(text::kEmptyMessage)));
+    return;
+  }
+  if (CharacterCount(message) > kMaxMessageChars) {
+    state_.requests.Push(ErrorMessage(std::string(text::kLongMessage)));
+    return;
+  }
+  Send(MessageCommand{std::move(message)});
+}
+
+}  // namespace sentavo::admin

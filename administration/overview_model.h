@@ -1,0 +1,65 @@
+// "Přehled" of the code-management window: the guest PCs as their status files describe them
+// (overview.h), the selected PC, and the commands the operator sends it.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "administration/admin_state.h"
+#include "administration/overview.h"
+#include "administration/settings_model.h"
+
+namespace sentavo::admin {
+
+struct OverviewTab {
+  std::vector<OverviewRow> rows;        // one a PC, sorted by name
+  bool cut = false;                     // the folder holds more PCs than kMaxStations
+  std::optional<std::size_t> selected;  // the row of selectedStation, when it has one
+  std::string selectedStation;          // the selection is kept by the PC's name
+  bool actionsEnabled = false;          // "Zamknout", "Přidat čas…", "Zpráva…"
+  std::string prikazInfo;               // the cut, then what became of the selected PC's commands
+  std::string watchFolder;              // <share>stav\, whose changes refresh the list at once
+};
+
+class OverviewModel {
+ public:
+  // `windowShows` tells whether the code window shows: the status files are read only then.
+  OverviewModel(AdminState& state, const SharedSettings& settings,
+                std::function<bool()> windowShows);
+  OverviewModel(const OverviewModel&) = delete;
+  OverviewModel& operator=(const OverviewModel&) = delete;
+
+  const OverviewTab& view() const { return view_; }
+
+  // The window refreshes every 2 seconds and whenever the stav folder changes.
+  void OnPrehledRefresh();
+  void OnPrehledSelected(std::optional<std::size_t> index);
+  // The commands to the selected PC. The minutes and the text come from the window's small
+  // dialogs as typed; anything out of range is refused with a box and nothing is written.
+  void OnZamknout();
+  void OnPridatCas(std::string minutes);
+  void OnZprava(std::string message);
+
+ private:
+  void SelectStation(std::string station);
+  void UpdatePrikazInfo();
+  void Send(const StationCommand& command);
+
+  AdminState& state_;
+  const SharedSettings& settings_;
+  std::function<bool()> windowShows_;
+  OverviewTab view_;
+  // The latest command this program wrote to each PC, as "Zamknout (14:05:00)", for the label.
+  struct SentCommand {
+    std::string caption;
+    std::string at;
+    bool pickedUp = false;
+  };
+  std::map<std::string, SentCommand> sent_;
+};
+
+}  // namespace sentavo::admin
