@@ -1,7 +1,7 @@
 #include "administration/admin_program.h"
 
 #include "administration/admin_texts.h"
-#include "formats/temp_litter.h"
+#include "platform/temp_litter.h"
 
 namespace sentavo::admin {
 

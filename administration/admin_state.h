@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "administration/ui_requests.h"
-#include "formats/clock.h"
+#include "platform/clock.h"
 #include "formats/code_record.h"
 #include "formats/codes_list.h"
 #include "formats/config_record.h"
-#include "formats/file_access.h"
+#include "platform/file_access.h"
 #include "formats/issuing.h"
 #include "ui/request_queue.h"
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/clock.h"
-#include "formats/file_access.h"
+#include "platform/clock.h"
+#include "platform/file_access.h"
 #include "formats/station.h"
 
 namespace sentavo::admin {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/file_access.h"
+#include "platform/file_access.h"
 #include "formats/usage_log.h"
 #include "ui/canvas.h"
 

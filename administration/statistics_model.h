@@ -9,7 +9,7 @@
 #include "administration/admin_state.h"
 #include "administration/settings_model.h"
 #include "administration/statistics.h"
-#include "formats/oledate.h"
+#include "platform/oledate.h"
 
 namespace sentavo::admin {
 

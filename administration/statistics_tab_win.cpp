@@ -11,7 +11,7 @@
 #include "administration/admin_ids.h"
 #include "administration/admin_texts.h"
 #include "administration/code_window_win.h"
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "ui/system_dll_win.h"
 
 namespace sentavo::admin {

@@ -8,7 +8,7 @@
 #include "administration/admin_ids.h"
 #include "administration/admin_texts.h"
 #include "administration/voucher_page.h"
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "ui/gdi_canvas_win.h"
 #include "ui/system_dll_win.h"
 

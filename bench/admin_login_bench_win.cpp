@@ -18,7 +18,7 @@
 
 #include "administration/admin_ids.h"
 #include "driver_win.h"
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 
 namespace {
 

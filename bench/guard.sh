@@ -16,8 +16,8 @@ work=$(mktemp -d)
 trial_key='HKLM\Software\Brenholt\SystemLock\Gina'
 trap 'pkill -f "$(basename "$work").app" 2>/dev/null || true; wine reg delete "$trial_key" /v Journal /f /reg:64 >/dev/null 2>&1 || true; wine_session_stop; rm -rf "$work"' EXIT
 mkdir -p "$work/app" "$work/shared"
-cp "$root/build/windows/client/SentavoClient.exe" "$root/build/windows/client/lockgina.dll" \
-   "$root/build/windows/guard/SentavoGuard.exe" "$work/app/"
+cp "$root/build/windows/programs/SentavoClient.exe" "$root/build/windows/programs/lockgina.dll" \
+   "$root/build/windows/programs/SentavoGuard.exe" "$work/app/"
 codes="$root/build/native/tools/sentavo-codes/sentavo-codes"
 "$codes" config --out "$work/app/Sentavo.cfg" --server-path "Z:${work//\//\\}\\shared" \
   --establishment Korvalen --password bench >/dev/null

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "administration/overview.h"
-#include "formats/file_access.h"
+#include "platform/file_access.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "bench/stub_services.h"
 #include "client/lock_screen.h"
-#include "formats/clock.h"
-#include "formats/file_access.h"
+#include "platform/clock.h"
+#include "platform/file_access.h"
 #include "formats/issuing.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "administration/statistics.h"
-#include "formats/file_access.h"
-#include "formats/wide_win.h"
+#include "platform/file_access.h"
+#include "platform/wide_win.h"
 
 int wmain() {
   using namespace sentavo;

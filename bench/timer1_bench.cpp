@@ -10,9 +10,9 @@
 
 #include "bench/stub_services.h"
 #include "client/lock_screen.h"
-#include "formats/clock.h"
+#include "platform/clock.h"
 #include "formats/config_record.h"
-#include "formats/file_access.h"
+#include "platform/file_access.h"
 #include "formats/issuing.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "client/lock_screen_texts.h"
 #include "client/lock_window_ids.h"
 #include "driver_win.h"
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 
 namespace {
 

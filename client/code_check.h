@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "client/guess_throttle.h"
-#include "formats/clock.h"
+#include "platform/clock.h"
 #include "formats/code_record.h"
-#include "formats/file_access.h"
+#include "platform/file_access.h"
 
 namespace sentavo::client {
 

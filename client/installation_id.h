@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "client/ports.h"
-#include "formats/file_access.h"
+#include "platform/file_access.h"
 
 namespace sentavo::client {
 

@@ -11,7 +11,7 @@
 #include "formats/code_name.h"
 #include "formats/config_record.h"
 #include "formats/cp1250.h"
-#include "formats/temp_litter.h"
+#include "platform/temp_litter.h"
 
 namespace sentavo::client {
 namespace {

@@ -21,10 +21,10 @@
 #include "client/ports.h"
 #include "client/station_reporter.h"
 #include "client/usage_logger.h"
-#include "formats/clock.h"
+#include "platform/clock.h"
 #include "formats/code_record.h"
-#include "formats/file_access.h"
-#include "formats/registry.h"
+#include "platform/file_access.h"
+#include "platform/registry.h"
 #include "formats/station.h"
 #include "formats/usage_log.h"
 

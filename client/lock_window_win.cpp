@@ -3,9 +3,9 @@
 #include <span>
 
 #include "client/lock_window_ids.h"
-#include "formats/registry_win.h"
+#include "platform/registry_win.h"
 #include "formats/rights.h"
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "gina/trial_mode_win.h"
 #include "lockengine/bu_mouse_positionner_win.h"
 #include "lockengine/bu_tray_icon_win.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/file_access.h"
+#include "platform/file_access.h"
 
 namespace sentavo::client {
 

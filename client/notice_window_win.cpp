@@ -4,7 +4,7 @@
 
 #include "client/lock_screen_texts.h"
 #include "client/lock_window_ids.h"
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "ui/dpi_layout_win.h"
 #include "ui/window_win.h"
 

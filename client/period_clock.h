@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/warnings.h"
-#include "formats/clock.h"
+#include "platform/clock.h"
 #include "formats/code_record.h"
 
 namespace sentavo::client {

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 
 namespace sentavo::client {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "client/ports.h"
-#include "formats/clock.h"
-#include "formats/file_access.h"
+#include "platform/clock.h"
+#include "platform/file_access.h"
 #include "formats/station.h"
 
 namespace sentavo::client {

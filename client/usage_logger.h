@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "client/ports.h"
-#include "formats/clock.h"
+#include "platform/clock.h"
 #include "formats/code_record.h"
-#include "formats/file_access.h"
+#include "platform/file_access.h"
 #include "formats/usage_log.h"
 
 namespace sentavo::client {

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "formats/file_access.h"
+#include "platform/file_access.h"
 #include "formats/issuing.h"
 
 namespace sentavo {

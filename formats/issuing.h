@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "formats/clock.h"
+#include "platform/clock.h"
 #include "formats/code_record.h"
-#include "formats/oledate.h"
+#include "platform/oledate.h"
 
 namespace sentavo {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <variant>
 
-#include "formats/oledate.h"
+#include "platform/oledate.h"
 
 namespace sentavo {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/oledate.h"
+#include "platform/oledate.h"
 
 namespace sentavo {
 

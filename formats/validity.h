@@ -6,7 +6,7 @@
 #include <string>
 
 #include "formats/code_record.h"
-#include "formats/oledate.h"
+#include "platform/oledate.h"
 
 namespace sentavo {
 

@@ -5,13 +5,13 @@
 #include <span>
 #include <vector>
 
-#include "guard/protocol.h"
+#include "pipe/protocol.h"
 
 namespace {
 
 template <class Message>
 void ExpectCanonical(const Message& m, std::span<const std::uint8_t> body) {
-  const std::vector<std::uint8_t> again = sentavo::guard::EncodeFrame(m);
+  const std::vector<std::uint8_t> again = sentavo::pipe::EncodeFrame(m);
   if (again.size() != body.size() + 4 || !std::equal(body.begin(), body.end(), again.begin() + 4))
     std::abort();
 }
@@ -19,7 +19,7 @@ void ExpectCanonical(const Message& m, std::span<const std::uint8_t> body) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace sentavo::guard;
+  using namespace sentavo::pipe;
   FrameReader reader;
   // Fed in two pieces, as a pipe may deliver them.
   const std::size_t half = size / 2;

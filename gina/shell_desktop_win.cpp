@@ -4,7 +4,7 @@
 #include <optional>
 #include <span>
 
-#include "formats/registry_key_win.h"
+#include "platform/registry_key_win.h"
 
 namespace sentavo::gina {
 namespace {

@@ -10,7 +10,7 @@
 #include <cwchar>
 #include <string>
 
-#include "formats/registry_key_win.h"
+#include "platform/registry_key_win.h"
 
 namespace sentavo::gina {
 

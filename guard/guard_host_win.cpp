@@ -10,18 +10,20 @@
 #include <vector>
 
 #include "client/services_win.h"
-#include "formats/clock.h"
-#include "formats/file_access.h"
-#include "formats/registry_win.h"
-#include "formats/wide_win.h"
+#include "platform/clock.h"
+#include "platform/file_access.h"
+#include "platform/registry_win.h"
+#include "platform/wide_win.h"
 #include "gina/trial_mode_win.h"
 #include "guard/guard_security_win.h"
 #include "guard/guard_session.h"
 #include "guard/log_limiter.h"
-#include "guard/pipe_win.h"
+#include "pipe/pipe_win.h"
 #include "guard/user_hive.h"
 
 namespace sentavo::guard {
+
+using namespace sentavo::pipe;
 namespace {
 
 constexpr DWORD kWriteTimeoutMs = 2000;

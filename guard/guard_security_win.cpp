@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "formats/registry_key_win.h"
-#include "formats/wide_win.h"
+#include "platform/registry_key_win.h"
+#include "platform/wide_win.h"
 
 namespace sentavo::guard {
 namespace {

@@ -5,6 +5,8 @@
 
 namespace sentavo::guard {
 
+using namespace sentavo::pipe;
+
 // The sixteen switches as the model last set them: sent as they are set, and all of them again to
 // every window that connects, so that a window started after a kill locks what the model locked.
 class GuardSession::Switches final : public client::SystemLockPort {

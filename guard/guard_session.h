@@ -18,7 +18,7 @@
 
 #include "client/lock_screen.h"
 #include "guard/log_limiter.h"
-#include "guard/protocol.h"
+#include "pipe/protocol.h"
 
 namespace sentavo::guard {
 
@@ -104,7 +104,7 @@ class GuardSession {
 
   void Flush();
   void SendAll();
-  void Send(const ToClient& message);
+  void Send(const pipe::ToClient& message);
   void Log(std::string_view cause);
 
   GuardServices s_;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/registry.h"
+#include "platform/registry.h"
 #include "ui/component.h"
 
 namespace sentavo::lockengine {

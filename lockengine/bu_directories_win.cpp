@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "formats/registry_win.h"
-#include "formats/wide_win.h"
+#include "platform/registry_win.h"
+#include "platform/wide_win.h"
 
 namespace sentavo::lockengine {
 namespace {

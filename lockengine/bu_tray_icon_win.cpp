@@ -4,7 +4,7 @@
 
 #include <cwchar>
 
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "lockengine/handles_win.h"
 #include "ui/messages_win.h"
 #include "ui/window_win.h"

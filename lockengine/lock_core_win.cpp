@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "formats/registry_win.h"
-#include "formats/wide_win.h"
+#include "platform/registry_win.h"
+#include "platform/wide_win.h"
 #include "gina/lockgina.h"
 #include "lockengine/handles_win.h"
 #include "ui/messages_win.h"

@@ -5,16 +5,11 @@
 #include <exception>
 #include <variant>
 
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "ui/messages_win.h"
 
 namespace sentavo::ui {
 namespace {
-
-ErrorPolicy& Policy() {
-  static ErrorPolicy policy;
-  return policy;
-}
 
 // Sets a flag for as long as it lives, also when what runs meanwhile throws.
 class FlagScope {
@@ -29,49 +24,6 @@ class FlagScope {
 };
 
 }  // namespace
-
-void SetErrorPolicy(ErrorPolicy policy) {
-  Policy() = std::move(policy);
-}
-
-Message LogException(std::string_view what) noexcept {
-  try {
-    const std::string text(what);
-    OutputDebugStringW(Widen(Policy().applicationTitle + ": " + text + "\n").c_str());
-    if (Policy().log) Policy().log(text);
-    return StopMessage(Policy().applicationTitle, text);
-  } catch (...) {
-    return Message{Message::Kind::Stop, {}, {}};
-  }
-}
-
-void ReportException(std::string_view what) noexcept {
-  const Message box = LogException(what);
-  // The box runs a message loop: a handler that throws on every paint would open a box per
-  // paint. While one box is up, further exceptions are only logged.
-  static bool showing = false;
-  if (showing) return;
-  FlagScope scope(showing);
-  try {
-    if (Policy().show) {
-      Policy().show(box);
-    } else {
-      ShowMessageBox(GetActiveWindow(), box);
-    }
-  } catch (...) {
-    // Nothing more can be said; the exception is in the debugger's log.
-  }
-}
-
-std::string CurrentExceptionText() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "Unknown error";
-  }
-}
 
 bool OpenUrl(const std::string& url) {
   const auto r = reinterpret_cast<INT_PTR>(

@@ -1,6 +1,6 @@
 #include "ui/folder_watch_win.h"
 
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 
 namespace sentavo::ui {
 

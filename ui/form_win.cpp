@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "ui/gdi_canvas_win.h"
 #include "ui/gdi_win.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 
 namespace sentavo::ui {
 namespace {

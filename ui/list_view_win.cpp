@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "ui/gdi_canvas_win.h"
 
 namespace sentavo::ui {

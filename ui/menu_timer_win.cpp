@@ -1,6 +1,6 @@
 #include "ui/menu_timer_win.h"
 
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 
 namespace sentavo::ui {
 

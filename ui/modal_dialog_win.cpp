@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "ui/binding_win.h"
 #include "ui/dialog_template_win.h"
 

@@ -1,6 +1,6 @@
 #include "ui/owner_data_list_win.h"
 
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "ui/gdi_canvas_win.h"
 #include "ui/gdi_win.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "ui/number_text.h"
 
 namespace sentavo::ui {

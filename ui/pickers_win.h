@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "formats/oledate.h"
+#include "platform/oledate.h"
 #include "ui/controls_win.h"
 
 namespace sentavo::ui {

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "formats/wide_win.h"
-#include "ui/binding_win.h"
+#include "platform/wide_win.h"
+#include "ui/error_report_win.h"
 
 namespace sentavo::ui {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <windowsx.h>
 
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "ui/gdi_canvas_win.h"
 #include "ui/gdi_win.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <random>
 
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "ui/gdi_canvas_win.h"
 #include "ui/gdi_win.h"
 #include "ui/messages_win.h"

@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "ui/gdi_canvas_win.h"
 
 namespace sentavo::widgets {

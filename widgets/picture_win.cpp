@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "imaging/jpeg_decoder.h"
 #include "ui/gdi_canvas_win.h"
 #include "ui/system_dll_win.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "ui/controls_win.h"
 #include "ui/form_win.h"
 #include "ui/system_dll_win.h"

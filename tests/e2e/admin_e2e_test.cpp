@@ -18,14 +18,14 @@
 #include "administration/admin_texts.h"
 #include "administration/overview.h"
 #include "driver_win.h"
-#include "formats/clock.h"
+#include "platform/clock.h"
 #include "formats/code_record.h"
 #include "formats/config_record.h"
 #include "formats/issuing.h"
 #include "formats/secrets.h"
 #include "formats/station.h"
 #include "formats/usage_log.h"
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "widgets/path_box_win.h"
 
 namespace sentavo::e2e {

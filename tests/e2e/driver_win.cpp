@@ -13,7 +13,7 @@
 #include <iterator>
 #include <thread>
 
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "gina/trial_mode_win.h"
 
 namespace sentavo::e2e {

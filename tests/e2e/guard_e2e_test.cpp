@@ -13,16 +13,16 @@
 #include "client/lock_screen_texts.h"
 #include "client/lock_window_ids.h"
 #include "driver_win.h"
-#include "formats/clock.h"
+#include "platform/clock.h"
 #include "formats/code_record.h"
 #include "formats/config_record.h"
 #include "formats/issuing.h"
-#include "formats/oledate.h"
+#include "platform/oledate.h"
 #include "formats/station.h"
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "guard/guard_security_win.h"
-#include "guard/pipe_win.h"
-#include "guard/protocol.h"
+#include "pipe/pipe_win.h"
+#include "pipe/protocol.h"
 #include "lockengine/systemlock.h"
 
 namespace sentavo::e2e {
@@ -243,13 +243,13 @@ TEST_F(GuardE2E, AnotherProgramOnThePipeIsRefusedAndItsBytesChangeNothing) {
   HANDLE pipe = INVALID_HANDLE_VALUE;
   ASSERT_TRUE(WaitUntil(
       [&] {
-        pipe = CreateFileW(guard::kPipeName, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+        pipe = CreateFileW(pipe::kPipeName, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                            OPEN_EXISTING, 0, nullptr);
         return pipe != INVALID_HANDLE_VALUE;
       },
       10s))
       << "the guard's pipe never appeared";
-  std::vector<std::uint8_t> garbage = guard::EncodeFrame(guard::ToGuard{guard::Hello{}});
+  std::vector<std::uint8_t> garbage = pipe::EncodeFrame(pipe::ToGuard{pipe::Hello{}});
   garbage.insert(garbage.end(), {0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3});
   DWORD n = 0;
   WriteFile(pipe, garbage.data(), static_cast<DWORD>(garbage.size()), &n, nullptr);

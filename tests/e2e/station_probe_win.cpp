@@ -19,9 +19,9 @@
 #include "client/lock_screen_texts.h"
 #include "client/lock_window_ids.h"
 #include "driver_win.h"
-#include "formats/wide_win.h"
-#include "guard/pipe_win.h"
-#include "guard/protocol.h"
+#include "platform/wide_win.h"
+#include "pipe/pipe_win.h"
+#include "pipe/protocol.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ int Stranger() {
   HANDLE pipe = INVALID_HANDLE_VALUE;
   e2e::WaitUntil(
       [&] {
-        pipe = CreateFileW(guard::kPipeName, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+        pipe = CreateFileW(pipe::kPipeName, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                            OPEN_EXISTING, 0, nullptr);
         return pipe != INVALID_HANDLE_VALUE;
       },
@@ -93,7 +93,7 @@ int Stranger() {
     std::fprintf(stderr, "no pipe (error %lu)\n", GetLastError());
     return 1;
   }
-  std::vector<std::uint8_t> bytes = guard::EncodeFrame(guard::ToGuard{guard::Hello{}});
+  std::vector<std::uint8_t> bytes = pipe::EncodeFrame(pipe::ToGuard{pipe::Hello{}});
   bytes.insert(bytes.end(), {0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3});
   DWORD n = 0;
   WriteFile(pipe, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);

@@ -18,12 +18,12 @@
 #include "client/lock_screen_texts.h"
 #include "client/lock_window_ids.h"
 #include "driver_win.h"
-#include "formats/clock.h"
+#include "platform/clock.h"
 #include "formats/code_record.h"
 #include "formats/config_record.h"
 #include "formats/issuing.h"
 #include "formats/station.h"
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "lockengine/systemlock.h"
 
 namespace sentavo::e2e {

@@ -1,4 +1,4 @@
-#include "formats/file_access.h"
+#include "platform/file_access.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #else
 #include <signal.h>
 #include <sys/resource.h>

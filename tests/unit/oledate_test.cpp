@@ -1,4 +1,4 @@
-#include "formats/oledate.h"
+#include "platform/oledate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Sweeping the temporary files that interrupted replacements left: which names count, and that
 // only old ones of the sweeping program's own targets go.
-#include "formats/temp_litter.h"
+#include "platform/temp_litter.h"
 
 #include <gtest/gtest.h>
 

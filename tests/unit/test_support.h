@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "formats/clock.h"
+#include "platform/clock.h"
 #include "formats/issuing.h"
-#include "formats/oledate.h"
+#include "platform/oledate.h"
 
 namespace sentavo {
 // Readable failure messages for date-times.

@@ -1,7 +1,7 @@
 #include <iostream>
 
-#include "formats/clock.h"
-#include "formats/file_access.h"
+#include "platform/clock.h"
+#include "platform/file_access.h"
 #include "tool.h"
 
 int main(int argc, char** argv) {

@@ -1,8 +1,8 @@
 #include <iostream>
 
-#include "formats/clock.h"
-#include "formats/file_access.h"
-#include "formats/wide_win.h"
+#include "platform/clock.h"
+#include "platform/file_access.h"
+#include "platform/wide_win.h"
 #include "tool.h"
 
 // Wide arguments, so that names and paths outside the ANSI code page arrive intact.

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/clock.h"
-#include "formats/file_access.h"
+#include "platform/clock.h"
+#include "platform/file_access.h"
 #include "formats/issuing.h"
 
 namespace sentavo {

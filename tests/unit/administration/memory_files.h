@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/file_access.h"
+#include "platform/file_access.h"
 
 namespace sentavo::test {
 

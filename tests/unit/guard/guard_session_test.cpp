@@ -6,9 +6,11 @@
 #include <deque>
 
 #include "client_fakes.h"
-#include "guard/remote_lock_screen.h"
+#include "pipe/remote_lock_screen.h"
 
 namespace sentavo::guard {
+
+using namespace sentavo::pipe;
 namespace {
 
 using namespace sentavo::client;

@@ -1,13 +1,13 @@
 // The guard's pipe messages: every message comes back as it went, and whatever is not exactly one
 // whole message of this version (cut short, overlong, out of range, not UTF-8) decodes to nothing.
-#include "guard/protocol.h"
+#include "pipe/protocol.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace sentavo::guard {
+namespace sentavo::pipe {
 namespace {
 
 using client::LockEvent;
@@ -288,4 +288,4 @@ TEST(Protocol, TheLargestViewFitsInAFrame) {
 }
 
 }  // namespace
-}  // namespace sentavo::guard
+}  // namespace sentavo::pipe

@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "formats/registry.h"
+#include "platform/registry.h"
 #include "lockengine/gina_library.h"
 #include "lockengine/systemlock.h"
 

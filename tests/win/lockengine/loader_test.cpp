@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "formats/registry_key_win.h"
+#include "platform/registry_key_win.h"
 #include "win_test_support.h"
 
 namespace sentavo::test {

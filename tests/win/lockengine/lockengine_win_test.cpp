@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "fakes.h"
-#include "formats/registry_key_win.h"
-#include "formats/registry_win.h"
+#include "platform/registry_key_win.h"
+#include "platform/registry_win.h"
 #include "lockengine/bu_directories_win.h"
 #include "lockengine/bu_mouse_positionner_win.h"
 #include "lockengine/bu_tray_icon_win.h"

@@ -7,7 +7,7 @@
 #include <commctrl.h>
 // clang-format on
 
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "ui/controls_win.h"
 #include "ui/menu_timer_win.h"
 #include "ui/messages_win.h"

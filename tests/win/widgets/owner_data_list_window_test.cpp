@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "ui/controls_win.h"
 #include "ui/owner_data_list_win.h"
 #include "win_test_support.h"

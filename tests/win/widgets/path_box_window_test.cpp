@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "widgets/path_box_win.h"
 #include "win_test_support.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "imaging/jpeg_decoder.h"
 #include "widgets/link_label_win.h"
 #include "widgets/picture_win.h"

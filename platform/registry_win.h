@@ -1,7 +1,7 @@
 // The registry through the Win32 API.
 #pragma once
 
-#include "formats/registry.h"
+#include "platform/registry.h"
 
 namespace sentavo {
 

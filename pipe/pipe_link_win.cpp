@@ -1,11 +1,11 @@
-#include "guard/pipe_link_win.h"
+#include "pipe/pipe_link_win.h"
 
 #include <utility>
 
-#include "guard/pipe_win.h"
-#include "guard/protocol.h"
+#include "pipe/pipe_win.h"
+#include "pipe/protocol.h"
 
-namespace sentavo::guard {
+namespace sentavo::pipe {
 namespace {
 
 // A guard that does not take our frames within this time is given up, so that the window never
@@ -141,4 +141,4 @@ void PipeLink::ReadLoop() {
   }
 }
 
-}  // namespace sentavo::guard
+}  // namespace sentavo::pipe

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/oledate.h"
+#include "platform/oledate.h"
 
 namespace sentavo {
 

@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "formats/clock.h"
-#include "formats/wide_win.h"
+#include "platform/clock.h"
+#include "platform/wide_win.h"
 
 namespace sentavo {
 namespace {

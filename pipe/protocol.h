@@ -22,7 +22,7 @@
 #include "client/ports.h"
 #include "ui/requests.h"
 
-namespace sentavo::guard {
+namespace sentavo::pipe {
 
 inline constexpr std::uint8_t kProtocolVersion = 3;
 // The largest frame either end sends or takes, header included; a larger one ends the connection.
@@ -108,4 +108,4 @@ class FrameReader {
   bool broken_ = false;
 };
 
-}  // namespace sentavo::guard
+}  // namespace sentavo::pipe

@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "guard/remote_lock_screen.h"
+#include "pipe/remote_lock_screen.h"
 
-namespace sentavo::guard {
+namespace sentavo::pipe {
 
 class PipeLink final : public GuardLink {
  public:
@@ -52,4 +52,4 @@ class PipeLink final : public GuardLink {
   std::thread reader_;
 };
 
-}  // namespace sentavo::guard
+}  // namespace sentavo::pipe

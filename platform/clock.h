@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "formats/oledate.h"
+#include "platform/oledate.h"
 
 namespace sentavo {
 

@@ -1,4 +1,4 @@
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 
 #include <windows.h>
 

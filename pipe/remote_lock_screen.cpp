@@ -1,9 +1,9 @@
-#include "guard/remote_lock_screen.h"
+#include "pipe/remote_lock_screen.h"
 
 #include <type_traits>
 #include <utility>
 
-namespace sentavo::guard {
+namespace sentavo::pipe {
 
 RemoteLockScreen::RemoteLockScreen(GuardLink& link, client::SystemLockPort& lock,
                                    client::PointerPort& pointer)
@@ -70,4 +70,4 @@ void RemoteLockScreen::Apply(const ToClient& message) {
   }
 }
 
-}  // namespace sentavo::guard
+}  // namespace sentavo::pipe

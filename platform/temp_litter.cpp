@@ -1,4 +1,4 @@
-#include "formats/temp_litter.h"
+#include "platform/temp_litter.h"
 
 #include <algorithm>
 

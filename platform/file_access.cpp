@@ -1,4 +1,4 @@
-#include "formats/file_access.h"
+#include "platform/file_access.h"
 
 #include <algorithm>
 #include <array>

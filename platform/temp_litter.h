@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/file_access.h"
+#include "platform/file_access.h"
 
 namespace sentavo {
 

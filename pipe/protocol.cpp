@@ -1,10 +1,10 @@
-#include "guard/protocol.h"
+#include "pipe/protocol.h"
 
 #include <string>
 #include <string_view>
 #include <type_traits>
 
-namespace sentavo::guard {
+namespace sentavo::pipe {
 namespace {
 
 using client::LabelView;
@@ -464,4 +464,4 @@ std::optional<std::vector<std::uint8_t>> FrameReader::Next() {
   return body;
 }
 
-}  // namespace sentavo::guard
+}  // namespace sentavo::pipe

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "formats/file_access.h"
-#include "formats/wide_win.h"
+#include "platform/file_access.h"
+#include "platform/wide_win.h"
 
 namespace sentavo {
 namespace {

@@ -14,9 +14,9 @@
 #include "client/lock_events.h"
 #include "client/lock_screen_model.h"
 #include "client/ports.h"
-#include "guard/protocol.h"
+#include "pipe/protocol.h"
 
-namespace sentavo::guard {
+namespace sentavo::pipe {
 
 // The window's end of the pipe.
 class GuardLink {
@@ -61,4 +61,4 @@ class RemoteLockScreen final : public client::LockScreenModel {
   std::optional<client::ScreenPoint> reported_;
 };
 
-}  // namespace sentavo::guard
+}  // namespace sentavo::pipe

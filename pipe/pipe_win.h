@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace sentavo::guard {
+namespace sentavo::pipe {
 
 inline constexpr wchar_t kPipeName[] = L"\\\\.\\pipe\\SentavoGuard";
 
@@ -50,4 +50,4 @@ inline bool WriteAll(HANDLE pipe, std::span<const std::uint8_t> bytes, DWORD tim
   return true;
 }
 
-}  // namespace sentavo::guard
+}  // namespace sentavo::pipe

@@ -11,12 +11,12 @@
 #include "client/lock_screen_texts.h"
 #include "client/lock_window_win.h"
 #include "client/services_win.h"
-#include "formats/clock.h"
+#include "platform/clock.h"
 #include "formats/config_record.h"
-#include "formats/file_access.h"
-#include "formats/registry_win.h"
-#include "guard/pipe_link_win.h"
-#include "guard/remote_lock_screen.h"
+#include "platform/file_access.h"
+#include "platform/registry_win.h"
+#include "pipe/pipe_link_win.h"
+#include "pipe/remote_lock_screen.h"
 #include "ui/application_window_win.h"
 #include "ui/binding_win.h"
 #include "ui/form_win.h"
@@ -36,18 +36,18 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   options.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   if (!application.Create(options)) return 1;
   namespace client = sentavo::client;
-  namespace guard = sentavo::guard;
+  namespace pipe = sentavo::pipe;
   // Started by the guard ("/guard"): its pipe may be a moment late, and this window is no lock of
   // its own without it.
   const bool startedByGuard =
       std::wstring_view(commandLine).find(L"/guard") != std::wstring_view::npos;
-  const std::unique_ptr<guard::PipeLink> link =
-      guard::PipeLink::Connect(startedByGuard ? 10000 : 0);
+  const std::unique_ptr<pipe::PipeLink> link =
+      pipe::PipeLink::Connect(startedByGuard ? 10000 : 0);
   if (startedByGuard && !link) return 0;
   client::ModelFactory factory;
   if (link) {
     factory = [&link](const client::LockScreenServices& s) {
-      return std::make_unique<guard::RemoteLockScreen>(*link, s.sysLock, s.pointer);
+      return std::make_unique<pipe::RemoteLockScreen>(*link, s.sysLock, s.pointer);
     };
   }
   // The model's outside world on this PC, which the window's model uses when it runs here.

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "formats/clock.h"
+#include "platform/clock.h"
 
 namespace sentavo {
 

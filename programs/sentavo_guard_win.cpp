@@ -19,9 +19,9 @@
 
 #include "client/installation_id.h"
 #include "client/services_win.h"
-#include "formats/file_access.h"
+#include "platform/file_access.h"
 #include "formats/secrets.h"
-#include "formats/wide_win.h"
+#include "platform/wide_win.h"
 #include "guard/guard_host_win.h"
 #include "guard/guard_security_win.h"
 

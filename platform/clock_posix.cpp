@@ -1,6 +1,6 @@
 #include <time.h>
 
-#include "formats/clock.h"
+#include "platform/clock.h"
 
 namespace sentavo {
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <set>
 
-#include "formats/file_access.h"
+#include "platform/file_access.h"
 
 namespace sentavo {
 namespace {

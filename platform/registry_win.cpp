@@ -1,9 +1,9 @@
-#include "formats/registry_win.h"
+#include "platform/registry_win.h"
 
 #include <windows.h>
 
-#include "formats/registry_key_win.h"
-#include "formats/wide_win.h"
+#include "platform/registry_key_win.h"
+#include "platform/wide_win.h"
 
 namespace sentavo {
 namespace {
