@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "administration/ui_requests.h"
-#include "platform/clock.h"
 #include "formats/code_record.h"
 #include "formats/codes_list.h"
 #include "formats/config_record.h"
-#include "platform/file_access.h"
 #include "formats/issuing.h"
+#include "platform/clock.h"
+#include "platform/file_access.h"
 #include "ui/request_queue.h"
 
 namespace sentavo::admin {

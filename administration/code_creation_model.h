@@ -13,9 +13,9 @@
 #include "administration/issued_codes_model.h"
 #include "administration/settings_model.h"
 #include "formats/code_record.h"
-#include "platform/oledate.h"
 #include "formats/rights.h"
 #include "formats/voucher_sheet.h"
+#include "platform/oledate.h"
 
 namespace sentavo::admin {
 

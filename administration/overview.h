@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/station.h"
 #include "platform/clock.h"
 #include "platform/file_access.h"
-#include "formats/station.h"
 
 namespace sentavo::admin {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_access.h"
 #include "formats/usage_log.h"
+#include "platform/file_access.h"
 #include "ui/canvas.h"
 
 namespace sentavo::admin {

@@ -12,9 +12,9 @@
 
 #include "bench/stub_services.h"
 #include "client/lock_screen.h"
+#include "formats/issuing.h"
 #include "platform/clock.h"
 #include "platform/file_access.h"
-#include "formats/issuing.h"
 
 namespace {
 

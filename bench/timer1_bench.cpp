@@ -10,10 +10,10 @@
 
 #include "bench/stub_services.h"
 #include "client/lock_screen.h"
-#include "platform/clock.h"
 #include "formats/config_record.h"
-#include "platform/file_access.h"
 #include "formats/issuing.h"
+#include "platform/clock.h"
+#include "platform/file_access.h"
 
 namespace {
 

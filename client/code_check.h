@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "client/guess_throttle.h"
-#include "platform/clock.h"
 #include "formats/code_record.h"
+#include "platform/clock.h"
 #include "platform/file_access.h"
 
 namespace sentavo::client {

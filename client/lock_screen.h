@@ -21,12 +21,12 @@
 #include "client/ports.h"
 #include "client/station_reporter.h"
 #include "client/usage_logger.h"
-#include "platform/clock.h"
 #include "formats/code_record.h"
-#include "platform/file_access.h"
-#include "platform/registry.h"
 #include "formats/station.h"
 #include "formats/usage_log.h"
+#include "platform/clock.h"
+#include "platform/file_access.h"
+#include "platform/registry.h"
 
 namespace sentavo::client {
 

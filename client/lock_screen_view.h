@@ -84,7 +84,8 @@ struct LockScreenView {
 };
 
 // Every field of the view, once, in the order it travels on the guard's pipe: the encoder, the
-// decoder and the tests walk this list (and a test holds it to the struct's own count, below). `View` is LockScreenView, const or not; `visit` takes each field by reference.
+// decoder and the tests walk this list (and a test holds it to the struct's own count, below).
+// `View` is LockScreenView, const or not; `visit` takes each field by reference.
 template <class View, class Visit>
 void ForEachField(View& v, Visit&& visit) {
   visit(v.stayOnTop);

@@ -3,14 +3,14 @@
 #include <span>
 
 #include "client/lock_window_ids.h"
-#include "platform/registry_win.h"
 #include "formats/rights.h"
-#include "platform/wide_win.h"
 #include "gina/trial_mode_win.h"
 #include "lockengine/bu_mouse_positionner_win.h"
 #include "lockengine/bu_tray_icon_win.h"
 #include "lockengine/global_hot_key_win.h"
 #include "lockengine/systemlock_win.h"
+#include "platform/registry_win.h"
+#include "platform/wide_win.h"
 
 extern const unsigned char sentavo_background_jpg[];
 extern const unsigned long long sentavo_background_jpg_size;

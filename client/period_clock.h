@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "client/warnings.h"
-#include "platform/clock.h"
 #include "formats/code_record.h"
+#include "platform/clock.h"
 
 namespace sentavo::client {
 

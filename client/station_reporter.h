@@ -9,9 +9,9 @@
 #include <string>
 
 #include "client/ports.h"
+#include "formats/station.h"
 #include "platform/clock.h"
 #include "platform/file_access.h"
-#include "formats/station.h"
 
 namespace sentavo::client {
 

@@ -12,10 +12,10 @@
 #include <string_view>
 
 #include "client/ports.h"
-#include "platform/clock.h"
 #include "formats/code_record.h"
-#include "platform/file_access.h"
 #include "formats/usage_log.h"
+#include "platform/clock.h"
+#include "platform/file_access.h"
 
 namespace sentavo::client {
 

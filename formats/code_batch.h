@@ -9,8 +9,8 @@
 #include <span>
 #include <string>
 
-#include "platform/file_access.h"
 #include "formats/issuing.h"
+#include "platform/file_access.h"
 
 namespace sentavo {
 

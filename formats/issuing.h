@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/clock.h"
 #include "formats/code_record.h"
+#include "platform/clock.h"
 #include "platform/oledate.h"
 
 namespace sentavo {

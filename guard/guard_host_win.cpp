@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "client/services_win.h"
-#include "platform/clock.h"
-#include "platform/file_access.h"
-#include "platform/registry_win.h"
-#include "platform/wide_win.h"
 #include "gina/trial_mode_win.h"
 #include "guard/guard_security_win.h"
 #include "guard/guard_session.h"
 #include "guard/log_limiter.h"
-#include "pipe/pipe_win.h"
 #include "guard/user_hive.h"
+#include "pipe/pipe_win.h"
+#include "platform/clock.h"
+#include "platform/file_access.h"
+#include "platform/registry_win.h"
+#include "platform/wide_win.h"
 
 namespace sentavo::guard {
 

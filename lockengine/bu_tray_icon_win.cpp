@@ -4,8 +4,8 @@
 
 #include <cwchar>
 
-#include "platform/wide_win.h"
 #include "lockengine/handles_win.h"
+#include "platform/wide_win.h"
 #include "ui/messages_win.h"
 #include "ui/window_win.h"
 

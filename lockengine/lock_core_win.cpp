@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "platform/registry_win.h"
-#include "platform/wide_win.h"
 #include "gina/lockgina.h"
 #include "lockengine/handles_win.h"
+#include "platform/registry_win.h"
+#include "platform/wide_win.h"
 #include "ui/messages_win.h"
 #include "ui/system_dll_win.h"
 

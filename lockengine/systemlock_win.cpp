@@ -1,9 +1,9 @@
 #include "lockengine/systemlock_win.h"
 
-#include "platform/registry_win.h"
-#include "platform/wide_win.h"
 #include "lockengine/handles_win.h"
 #include "lockengine/lock_core_win.h"
+#include "platform/registry_win.h"
+#include "platform/wide_win.h"
 #include "ui/window_win.h"
 
 namespace sentavo::lockengine {

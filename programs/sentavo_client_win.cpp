@@ -11,12 +11,12 @@
 #include "client/lock_screen_texts.h"
 #include "client/lock_window_win.h"
 #include "client/services_win.h"
-#include "platform/clock.h"
 #include "formats/config_record.h"
-#include "platform/file_access.h"
-#include "platform/registry_win.h"
 #include "pipe/pipe_link_win.h"
 #include "pipe/remote_lock_screen.h"
+#include "platform/clock.h"
+#include "platform/file_access.h"
+#include "platform/registry_win.h"
 #include "ui/application_window_win.h"
 #include "ui/binding_win.h"
 #include "ui/form_win.h"
@@ -41,8 +41,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   // its own without it.
   const bool startedByGuard =
       std::wstring_view(commandLine).find(L"/guard") != std::wstring_view::npos;
-  const std::unique_ptr<pipe::PipeLink> link =
-      pipe::PipeLink::Connect(startedByGuard ? 10000 : 0);
+  const std::unique_ptr<pipe::PipeLink> link = pipe::PipeLink::Connect(startedByGuard ? 10000 : 0);
   if (startedByGuard && !link) return 0;
   client::ModelFactory factory;
   if (link) {

@@ -19,11 +19,11 @@
 
 #include "client/installation_id.h"
 #include "client/services_win.h"
-#include "platform/file_access.h"
 #include "formats/secrets.h"
-#include "platform/wide_win.h"
 #include "guard/guard_host_win.h"
 #include "guard/guard_security_win.h"
+#include "platform/file_access.h"
+#include "platform/wide_win.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/wide_win.h"
 #include "imaging/jpeg_decoder.h"
+#include "platform/wide_win.h"
 #include "ui/gdi_canvas_win.h"
 #include "ui/system_dll_win.h"
 

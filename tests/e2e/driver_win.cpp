@@ -13,8 +13,8 @@
 #include <iterator>
 #include <thread>
 
-#include "platform/wide_win.h"
 #include "gina/trial_mode_win.h"
+#include "platform/wide_win.h"
 
 namespace sentavo::e2e {
 

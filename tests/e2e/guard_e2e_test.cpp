@@ -13,17 +13,17 @@
 #include "client/lock_screen_texts.h"
 #include "client/lock_window_ids.h"
 #include "driver_win.h"
-#include "platform/clock.h"
 #include "formats/code_record.h"
 #include "formats/config_record.h"
 #include "formats/issuing.h"
-#include "platform/oledate.h"
 #include "formats/station.h"
-#include "platform/wide_win.h"
 #include "guard/guard_security_win.h"
+#include "lockengine/systemlock.h"
 #include "pipe/pipe_win.h"
 #include "pipe/protocol.h"
-#include "lockengine/systemlock.h"
+#include "platform/clock.h"
+#include "platform/oledate.h"
+#include "platform/wide_win.h"
 
 namespace sentavo::e2e {
 namespace {
@@ -243,8 +243,8 @@ TEST_F(GuardE2E, AnotherProgramOnThePipeIsRefusedAndItsBytesChangeNothing) {
   HANDLE pipe = INVALID_HANDLE_VALUE;
   ASSERT_TRUE(WaitUntil(
       [&] {
-        pipe = CreateFileW(pipe::kPipeName, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
+        pipe = CreateFileW(pipe::kPipeName, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           0, nullptr);
         return pipe != INVALID_HANDLE_VALUE;
       },
       10s))

@@ -19,9 +19,9 @@
 #include "client/lock_screen_texts.h"
 #include "client/lock_window_ids.h"
 #include "driver_win.h"
-#include "platform/wide_win.h"
 #include "pipe/pipe_win.h"
 #include "pipe/protocol.h"
+#include "platform/wide_win.h"
 
 namespace {
 
@@ -84,8 +84,8 @@ int Stranger() {
   HANDLE pipe = INVALID_HANDLE_VALUE;
   e2e::WaitUntil(
       [&] {
-        pipe = CreateFileW(pipe::kPipeName, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
+        pipe = CreateFileW(pipe::kPipeName, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           0, nullptr);
         return pipe != INVALID_HANDLE_VALUE;
       },
       30s);

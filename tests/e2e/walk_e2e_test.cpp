@@ -18,13 +18,13 @@
 #include "client/lock_screen_texts.h"
 #include "client/lock_window_ids.h"
 #include "driver_win.h"
-#include "platform/clock.h"
 #include "formats/code_record.h"
 #include "formats/config_record.h"
 #include "formats/issuing.h"
 #include "formats/station.h"
-#include "platform/wide_win.h"
 #include "lockengine/systemlock.h"
+#include "platform/clock.h"
+#include "platform/wide_win.h"
 
 namespace sentavo::e2e {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
 #include "formats/issuing.h"
+#include "platform/clock.h"
 #include "platform/oledate.h"
 
 namespace sentavo {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/issuing.h"
 #include "platform/clock.h"
 #include "platform/file_access.h"
-#include "formats/issuing.h"
 
 namespace sentavo {
 

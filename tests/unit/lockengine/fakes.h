@@ -12,9 +12,9 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/registry.h"
 #include "lockengine/gina_library.h"
 #include "lockengine/systemlock.h"
+#include "platform/registry.h"
 
 namespace sentavo::lockengine::test {
 

@@ -9,14 +9,14 @@
 #include <utility>
 
 #include "fakes.h"
-#include "platform/registry_key_win.h"
-#include "platform/registry_win.h"
 #include "lockengine/bu_directories_win.h"
 #include "lockengine/bu_mouse_positionner_win.h"
 #include "lockengine/bu_tray_icon_win.h"
 #include "lockengine/global_hot_key_win.h"
 #include "lockengine/handles_win.h"
 #include "lockengine/systemlock_win.h"
+#include "platform/registry_key_win.h"
+#include "platform/registry_win.h"
 #include "win_test_support.h"
 
 namespace sentavo::lockengine::test {

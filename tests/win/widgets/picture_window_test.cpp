@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/wide_win.h"
 #include "imaging/jpeg_decoder.h"
+#include "platform/wide_win.h"
 #include "widgets/link_label_win.h"
 #include "widgets/picture_win.h"
 #include "win_test_support.h"
