@@ -303,6 +303,7 @@ void CodeWindow::BuildSettingsTab(HWND page) {
                         10};
     box->Create(predprava_.hwnd(), ids::kFirstPredprava + static_cast<int>(i), at, caption);
     place(*box, at);
+    layout_.Font(*box, ui::DefaultFont());
     predpravaBoxes_[i] = std::move(box);
   }
 

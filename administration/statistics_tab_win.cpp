@@ -57,6 +57,7 @@ void CodeWindow::BuildStatisticsTab(HWND page, int width, int height) {
   WhiteOnBlack(mesicLabel_, ui::VerdanaBold(12, ui::clWhite));
   mesic_.Create(page, ids::kMesic, {80, 8, 180, 26});
   layout_.Place(mesic_, {80, 8, 180, 26});
+  layout_.Font(mesic_, ui::DefaultFont());
   // Only the month counts: the picker shows "prosinec 2026".
   SendMessageW(mesic_.hwnd(), DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(L"MMMM yyyy"));
 
