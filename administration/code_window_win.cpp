@@ -2,24 +2,10 @@
 
 #include "administration/admin_ids.h"
 #include "administration/admin_texts.h"
+#include "ui/style.h"
 
 namespace sentavo::admin {
 namespace {
-
-const ui::TColor kDarkGreen = ui::MakeColor(0, 100, 0);
-
-ui::FontSpec Verdana(int height, bool bold = false) {
-  ui::FontSpec font = ui::VerdanaBold(height);
-  font.bold = bold;
-  return font;
-}
-
-// Text boxes keep the system's dark text on their light background.
-ui::FontSpec BoxFont(int height, bool bold = false) {
-  ui::FontSpec font = Verdana(height, bold);
-  font.color = ui::clWindowText;
-  return font;
-}
 
 // The window's outer size, in design units.
 constexpr ui::Size kDesignSize{600, 560};
@@ -65,7 +51,7 @@ bool CodeWindow::Build(HICON icon) {
 
   const ui::Size client = ClientSize();
   if (!pages_.Create(hwnd(), ids::kPages, {0, 0, client.cx, client.cy})) return false;
-  layout_.Font(pages_.Tabs(), Verdana(12, true));
+  layout_.Font(pages_.Tabs(), ui::style::AdminLabel());
   overviewPage_ = &pages_.AddPage(std::string(text::kTabOverview));
   issuedPage_ = &pages_.AddPage(std::string(text::kTabIssued));
   creationPage_ = &pages_.AddPage(std::string(text::kTabCreation));
@@ -100,7 +86,7 @@ void CodeWindow::WhiteOnBlack(ui::Label& label, const ui::FontSpec& font) {
 
 void CodeWindow::Colored(widgets::TColorButton& button, ui::TColor color) {
   button.SetColor(color);
-  layout_.Font(button, ui::VerdanaBold(12));
+  layout_.Font(button, ui::style::AdminButton());
   layout_.Add([&button](const ui::Scale& s) { button.SetScale(s); });
 }
 
@@ -131,38 +117,34 @@ void CodeWindow::BuildIssuedTab(HWND page, int width, int height) {
   const int search = 36;
   hledatLabel_.Create(page, ids::kHledatLabel, {8, 10, 70, 20}, text::kHledatLabel);
   layout_.Place(hledatLabel_, {8, 10, 70, 20});
-  WhiteOnBlack(hledatLabel_, Verdana(12, true));
+  WhiteOnBlack(hledatLabel_, ui::style::AdminLabel());
   hledat_.Create(page, ids::kHledat, {80, 4, width - 88, 28});
   layout_.Place(hledat_, {80, 4, width - 88, 28});
-  layout_.Font(hledat_, BoxFont(12));
+  layout_.Font(hledat_, ui::style::AdminBox(12));
   const ui::Bounds list{0, search, width, height - bar - search};
   vydane_.Create(page, ids::kVydane, list, [this](std::size_t row) {
     const IssuedCodesModel* model = issued_.model();
     return model ? model->view().Row(row) : std::string_view();
   });
   layout_.Place(vydane_, list);
-  layout_.Font(vydane_, ui::CourierNew(16));
+  layout_.Font(vydane_, ui::style::CodeList());
   vydane_.SetColor(ui::clBlack);
   const ui::Bounds odstranit{width - 150, height - bar + 8, 140, 34};
   odstranit_.Create(page, ids::kOdstranit, odstranit, std::string(text::kOdstranit));
   layout_.Place(odstranit_, odstranit);
-  Colored(odstranit_, ui::clRed);
+  Colored(odstranit_, ui::style::kRed);
 }
 
 void CodeWindow::BuildCreationTab(HWND page) {
-  const ui::FontSpec label = Verdana(12, true);
-  const ui::FontSpec check = Verdana(11);
+  const ui::FontSpec label = ui::style::AdminLabel();
+  const ui::FontSpec check = ui::style::AdminCheck();
   auto place = [this](ui::Window& control, const ui::Bounds& at) { layout_.Place(control, at); };
   kodLabel_.Create(page, ids::kKodLabel, {12, 16, 50, 20}, text::kKodLabel);
   place(kodLabel_, {12, 16, 50, 20});
   WhiteOnBlack(kodLabel_, label);
   kod_.Create(page, ids::kKod, {64, 8, 300, 34});
   place(kod_, {64, 8, 300, 34});
-  layout_.Font(kod_, [] {
-    ui::FontSpec f = ui::CourierNew(24, ui::clBlack);
-    f.bold = true;
-    return f;
-  }());
+  layout_.Font(kod_, ui::style::CodeEntry());
   navrhnout_.Create(page, ids::kNavrhnout, {380, 8, 180, 34}, std::string(text::kNavrhnout));
   place(navrhnout_, {380, 8, 180, 34});
   Colored(navrhnout_, ui::clNavy);
@@ -192,7 +174,7 @@ void CodeWindow::BuildCreationTab(HWND page) {
   // The box and its arrows, as the number box divides its place.
   place(budget_.Box(), {146, 288, 83, 26});
   place(budget_.Arrows(), {229, 288, 17, 26});
-  layout_.Font(budget_.Box(), BoxFont(12, true));
+  layout_.Font(budget_.Box(), ui::style::AdminBox(12, true));
   budget_.SetRange(kMinBudgetSeconds, kMaxBudgetSeconds);
   budget_.SetIncrement(1);
   budget_.SetThousands(true);
@@ -215,7 +197,7 @@ void CodeWindow::BuildCreationTab(HWND page) {
                   {std::string(text::kTypeOnce), std::string(text::kTypeDaily)});
   // A combo box's height takes in its dropped-down list.
   place(typkodu_, {146, 326, 166, 24 + ui::ComboBox::kListHeight});
-  layout_.Font(typkodu_, BoxFont(12));
+  layout_.Font(typkodu_, ui::style::AdminBox(12));
 
   validFromLabel_.Create(page, ids::kValidFromLabel, {12, 370, 130, 20}, text::kValidFrom);
   place(validFromLabel_, {12, 370, 130, 20});
@@ -233,12 +215,12 @@ void CodeWindow::BuildCreationTab(HWND page) {
   place(casdo_, {292, 400, 110, 26});
   for (ui::Control* picker :
        std::initializer_list<ui::Control*>{&datumod_, &casod_, &datumdo_, &casdo_}) {
-    layout_.Font(*picker, BoxFont(12));
+    layout_.Font(*picker, ui::style::AdminBox(12));
   }
 
   ulozitKod_.Create(page, ids::kUlozitKod, {418, 380, 150, 40}, std::string(text::kUlozitKod));
   place(ulozitKod_, {418, 380, 150, 40});
-  Colored(ulozitKod_, kDarkGreen);
+  Colored(ulozitKod_, ui::style::kOperatorGreen);
 
   tiskPoukazek_.Create(page, ids::kTiskPoukazek, {418, 428, 150, 34},
                        std::string(text::kTiskPoukazek));
@@ -247,7 +229,7 @@ void CodeWindow::BuildCreationTab(HWND page) {
 }
 
 void CodeWindow::BuildSettingsTab(HWND page) {
-  const ui::FontSpec label = Verdana(12, true);
+  const ui::FontSpec label = ui::style::AdminLabel();
   auto place = [this](ui::Window& control, const ui::Bounds& at) { layout_.Place(control, at); };
   passwordGroup_.Create(page, ids::kPasswordGroup, {8, 8, 560, 66}, text::kPasswordGroup);
   place(passwordGroup_, {8, 8, 560, 66});
@@ -255,7 +237,7 @@ void CodeWindow::BuildSettingsTab(HWND page) {
   adminheslo_.Create(passwordGroup_.hwnd(), ids::kAdminHeslo, {12, 26, 300, 28});
   place(adminheslo_, {12, 26, 300, 28});
   adminheslo_.SetPasswordChar(L'*');
-  layout_.Font(adminheslo_, BoxFont(14, true));
+  layout_.Font(adminheslo_, ui::style::AdminBox(14, true));
 
   settingsGroup_.Create(page, ids::kSettingsGroup, {8, 84, 560, 140}, text::kSettingsGroup);
   place(settingsGroup_, {8, 84, 560, 140});
@@ -266,13 +248,13 @@ void CodeWindow::BuildSettingsTab(HWND page) {
   WhiteOnBlack(serverPathLabel_, label);
   servercesta_.Create(g, ids::kServerCesta, {12, 46, 536, 24});
   place(servercesta_, {12, 46, 536, 24});
-  layout_.Font(servercesta_.EditField(), BoxFont(12));
+  layout_.Font(servercesta_.EditField(), ui::style::AdminBox(12));
   backgroundLabel_.Create(g, ids::kBackgroundLabel, {12, 80, 400, 20}, text::kBackgroundLabel);
   place(backgroundLabel_, {12, 80, 400, 20});
   WhiteOnBlack(backgroundLabel_, label);
   pozadiFile_.Create(g, ids::kPozadiFile, {12, 102, 536, 24});
   place(pozadiFile_, {12, 102, 536, 24});
-  layout_.Font(pozadiFile_.EditField(), BoxFont(12));
+  layout_.Font(pozadiFile_.EditField(), ui::style::AdminBox(12));
   // The picture dialog: no read-only box, and the operator may resize it.
   widgets::TOpenOptions options = pozadiFile_.DialogOptions();
   options.Include(widgets::TOpenOption::ofHideReadOnly);
@@ -285,12 +267,12 @@ void CodeWindow::BuildSettingsTab(HWND page) {
   WhiteOnBlack(establishmentLabel_, label);
   provoz_.Create(page, ids::kProvoz, {146, 236, 422, 26});
   place(provoz_, {146, 236, 422, 26});
-  layout_.Font(provoz_, BoxFont(12));
+  layout_.Font(provoz_, ui::style::AdminBox(12));
 
   ulozitNastaveni_.Create(page, ids::kUlozitNastaveni, {388, 280, 180, 40},
                           std::string(text::kUlozitNastaveni));
   place(ulozitNastaveni_, {388, 280, 180, 40});
-  Colored(ulozitNastaveni_, kDarkGreen);
+  Colored(ulozitNastaveni_, ui::style::kOperatorGreen);
 
   // Kept for the configuration's sixteen default switches; the operator never sees it.
   predprava_.Create(page, ids::kPredprava, {8, 400, 560, 60}, text::kPredpravaGroup);
@@ -310,9 +292,7 @@ void CodeWindow::BuildSettingsTab(HWND page) {
   orderLink_.Create(page, ids::kOrderLink, {12, 350, 400, 44}, std::string(text::kOrderLink),
                     std::string(kOrderPage));
   place(orderLink_, {12, 350, 400, 44});
-  ui::FontSpec link = Verdana(14, true);
-  link.color = ui::MakeColor(70, 140, 255);  // a blue that reads on black
-  layout_.Font(orderLink_, link);
+  layout_.Font(orderLink_, ui::style::AdminLink());
   orderLink_.SetColor(ui::clBlack);
 }
 

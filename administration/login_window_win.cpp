@@ -2,6 +2,7 @@
 
 #include "administration/admin_ids.h"
 #include "administration/admin_texts.h"
+#include "ui/style.h"
 
 namespace sentavo::admin {
 
@@ -26,7 +27,7 @@ bool LoginWindow::Build(HICON icon) {
   const ui::Scale s = layout_.scale();
   SetOuterSize({s(kDesignSize.cx), s(kDesignSize.cy)}, /*centered=*/true);
 
-  const ui::FontSpec verdana = ui::VerdanaBold(12);
+  const ui::FontSpec verdana = ui::style::AdminLabel();
   group_.Create(hwnd(), ids::kLoginGroup, {10, 8, 352, 140}, text::kLoginGroup);
   layout_.Place(group_, {10, 8, 352, 140});
   layout_.Font(group_, verdana);
@@ -39,7 +40,7 @@ bool LoginWindow::Build(HICON icon) {
   adminpass_.Create(g, ids::kAdminPass, {14, 48, 322, 32});
   layout_.Place(adminpass_, {14, 48, 322, 32});
   adminpass_.SetPasswordChar(L'*');
-  layout_.Font(adminpass_, ui::VerdanaBold(20));
+  layout_.Font(adminpass_, ui::style::LoginPassword());
   adminpass_.SetColor(ui::clBlack);
 
   auto button = [this, g](widgets::TColorButton& b, int id, const ui::Bounds& at,
@@ -47,12 +48,12 @@ bool LoginWindow::Build(HICON icon) {
     b.Create(g, id, at, std::string(caption));
     b.SetColor(color);
     layout_.Place(b, at);
-    layout_.Font(b, ui::VerdanaBold(12));
+    layout_.Font(b, ui::style::AdminButton());
     layout_.Add([&b](const ui::Scale& scale) { b.SetScale(scale); });
   };
-  button(konecBut_, ids::kKonecBut, {14, 92, 120, 34}, text::kKonecBut, ui::clRed);
+  button(konecBut_, ids::kKonecBut, {14, 92, 120, 34}, text::kKonecBut, ui::style::kRed);
   button(overitKodBut_, ids::kOveritKodBut, {196, 92, 140, 34}, text::kOveritKodBut,
-         ui::MakeColor(0, 100, 0));
+         ui::style::kOperatorGreen);
   WireEvents();
   return true;
 }

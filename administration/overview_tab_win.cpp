@@ -5,6 +5,7 @@
 #include "administration/admin_texts.h"
 #include "administration/code_window_win.h"
 #include "ui/input_dialog_win.h"
+#include "ui/style.h"
 
 namespace sentavo::admin {
 namespace {
@@ -14,15 +15,6 @@ constexpr unsigned kRefreshMs = 2000;
 // How often the folder's notification is looked at: a change shows within this.
 constexpr unsigned kWatchMs = 250;
 
-const ui::TColor kUnavailableText = ui::MakeColor(150, 150, 150);
-const ui::TColor kGuestText = ui::MakeColor(120, 230, 120);
-
-ui::FontSpec Plain(int height, ui::TColor color = ui::clWhite) {
-  ui::FontSpec font = ui::VerdanaBold(height, color);
-  font.bold = false;
-  return font;
-}
-
 }  // namespace
 
 void CodeWindow::BuildOverviewTab(HWND page, int width, int height) {
@@ -31,7 +23,7 @@ void CodeWindow::BuildOverviewTab(HWND page, int width, int height) {
   const int buttons = 46, info = 54;
   const int listHeight = height - buttons - info;
   // The font first: the column headers take their widths from the font they were made with.
-  layout_.Font(prehled_, Plain(12));
+  layout_.Font(prehled_, ui::style::AdminList());
   const std::vector<ui::ReportListView::Column> columns = {
       {std::string(text::kColPocitac), 90}, {std::string(text::kColStav), 90},
       {std::string(text::kColKod), 70},     {std::string(text::kColZbyva), 64},
@@ -51,15 +43,15 @@ void CodeWindow::BuildOverviewTab(HWND page, int width, int height) {
     const auto& rows = model->view().rows;
     if (static_cast<std::size_t>(row) >= rows.size()) return std::nullopt;
     const std::string& state = rows[static_cast<std::size_t>(row)].stav;
-    if (state == text::kStateUnavailable) return kUnavailableText;
-    if (state == text::kStateGuest) return kGuestText;
+    if (state == text::kStateUnavailable) return ui::style::kUnavailableText;
+    if (state == text::kStateGuest) return ui::style::kGuestText;
     return std::nullopt;
   });
 
   const ui::Bounds infoAt{8, listHeight + 4, width - 16, info - 6};
   prikazInfo_.Create(page, ids::kPrikazInfo, infoAt);
   layout_.Place(prikazInfo_, infoAt);
-  layout_.Font(prikazInfo_, Plain(11));
+  layout_.Font(prikazInfo_, ui::style::AdminNote());
   prikazInfo_.SetColor(ui::clBlack);
   prikazInfo_.SetWordWrap(true);
 

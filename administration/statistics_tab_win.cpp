@@ -12,16 +12,11 @@
 #include "administration/admin_texts.h"
 #include "administration/code_window_win.h"
 #include "platform/wide_win.h"
+#include "ui/style.h"
 #include "ui/system_dll_win.h"
 
 namespace sentavo::admin {
 namespace {
-
-ui::FontSpec Plain(int height) {
-  ui::FontSpec font = ui::VerdanaBold(height, ui::clWhite);
-  font.bold = false;
-  return font;
-}
 
 // The save dialog for the exported table; none when the operator cancels it.
 std::optional<std::string> AskCsvPath(HWND owner, const std::string& suggested) {
@@ -54,7 +49,7 @@ void CodeWindow::BuildStatisticsTab(HWND page, int width, int height) {
   const int chartTop = 44, chartHeight = 200, summary = 28;
   mesicLabel_.Create(page, ids::kMesicLabel, {8, 12, 70, 20}, text::kMesicLabel);
   layout_.Place(mesicLabel_, {8, 12, 70, 20});
-  WhiteOnBlack(mesicLabel_, ui::VerdanaBold(12, ui::clWhite));
+  WhiteOnBlack(mesicLabel_, ui::style::AdminLabel());
   mesic_.Create(page, ids::kMesic, {80, 8, 180, 26});
   layout_.Place(mesic_, {80, 8, 180, 26});
   layout_.Font(mesic_, ui::DefaultFont());
@@ -76,7 +71,7 @@ void CodeWindow::BuildStatisticsTab(HWND page, int width, int height) {
   };
 
   const int tableTop = chartTop + chartHeight + 8;
-  layout_.Font(tabulka_, Plain(12));
+  layout_.Font(tabulka_, ui::style::AdminList());
   const std::vector<ui::ReportListView::Column> columns = {{std::string(text::kColumnKind), 90},
                                                            {std::string(text::kColumnName), 250},
                                                            {std::string(text::kColumnPeriods), 90},
@@ -94,7 +89,7 @@ void CodeWindow::BuildStatisticsTab(HWND page, int width, int height) {
   const ui::Bounds summaryAt{8, height - summary + 6, width - 16, 20};
   souhrn_.Create(page, ids::kStatistikaSouhrn, summaryAt);
   layout_.Place(souhrn_, summaryAt);
-  layout_.Font(souhrn_, Plain(11));
+  layout_.Font(souhrn_, ui::style::AdminNote());
   souhrn_.SetColor(ui::clBlack);
 }
 
