@@ -2,39 +2,13 @@
 
 #include "administration/admin_ids.h"
 #include "administration/admin_texts.h"
+#include "ui/style.h"
 
 namespace sentavo::admin {
 namespace {
 
-const ui::TColor kDarkGreen = ui::MakeColor(0, 100, 0);
-
-ui::FontSpec Verdana(int height, bool bold = false) {
-  ui::FontSpec font = ui::VerdanaBold(height);
-  font.bold = bold;
-  return font;
-}
-
-// Text boxes keep the system's dark text on their light background.
-ui::FontSpec BoxFont(int height, bool bold = false) {
-  ui::FontSpec font = Verdana(height, bold);
-  font.color = ui::clWindowText;
-  return font;
-}
-
-void WhiteOnBlack(ui::Label& label, const ui::FontSpec& font) {
-  label.SetFont(font);
-  label.SetColor(ui::clBlack);
-}
-
-void WhiteOnBlack(ui::Control& control, const ui::FontSpec& font) {
-  control.SetFont(font);
-  control.SetColor(ui::clBlack);
-}
-
-void Colored(widgets::TColorButton& button, ui::TColor color) {
-  button.SetColor(color);
-  button.SetFont(ui::VerdanaBold(12));
-}
+// The window's outer size, in design units.
+constexpr ui::Size kDesignSize{600, 560};
 
 void SetIfDifferent(ui::Window& window, const std::string& text) {
   if (window.Text() != text) window.SetText(text);
@@ -64,16 +38,20 @@ void CodeWindow::Attach(CodeWindowModel& model) {
 bool CodeWindow::Build(HICON icon) {
   ui::FormSpec desc;
   desc.caption = text::kCodeWindowCaption;
-  desc.bounds = {0, 0, 600, 560};
+  desc.bounds = {0, 0, kDesignSize.cx, kDesignSize.cy};
   desc.toolWindow = true;
   desc.color = ui::clBlack;
   if (!CreateForm(desc)) return false;
   SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  // Laid out in design units at the scale of the monitor the window is on; so is its size.
+  layout_.SetScale(ui::ScaleOf(hwnd()));
+  const ui::Scale s = layout_.scale();
+  SetOuterSize({s(kDesignSize.cx), s(kDesignSize.cy)}, /*centered=*/true);
 
   const ui::Size client = ClientSize();
   if (!pages_.Create(hwnd(), ids::kPages, {0, 0, client.cx, client.cy})) return false;
-  pages_.Tabs().SetFont(Verdana(12, true));
+  layout_.Font(pages_.Tabs(), ui::style::AdminLabel());
   overviewPage_ = &pages_.AddPage(std::string(text::kTabOverview));
   issuedPage_ = &pages_.AddPage(std::string(text::kTabIssued));
   creationPage_ = &pages_.AddPage(std::string(text::kTabCreation));
@@ -83,128 +61,200 @@ bool CodeWindow::Build(HICON icon) {
        {overviewPage_, issuedPage_, creationPage_, settingsPage_, statisticsPage_}) {
     page->SetColor(ui::clBlack);
   }
+  // The page in design units, rounded down, so that what fills it never spills out of it.
   const ui::Size page = issuedPage_->ClientSize();
-  BuildOverviewTab(overviewPage_->hwnd(), page.cx, page.cy);
-  BuildIssuedTab(issuedPage_->hwnd(), page.cx, page.cy);
+  const int width = page.cx * ui::kDesignDpi / s.dpi();
+  const int height = page.cy * ui::kDesignDpi / s.dpi();
+  BuildOverviewTab(overviewPage_->hwnd(), width, height);
+  BuildIssuedTab(issuedPage_->hwnd(), width, height);
   BuildCreationTab(creationPage_->hwnd());
   BuildSettingsTab(settingsPage_->hwnd());
-  BuildStatisticsTab(statisticsPage_->hwnd(), page.cx, page.cy);
+  BuildStatisticsTab(statisticsPage_->hwnd(), width, height);
   WireEvents();
   return true;
+}
+
+void CodeWindow::WhiteOnBlack(ui::Control& control, const ui::FontSpec& font) {
+  layout_.Font(control, font);
+  control.SetColor(ui::clBlack);
+}
+
+void CodeWindow::WhiteOnBlack(ui::Label& label, const ui::FontSpec& font) {
+  layout_.Font(label, font);
+  label.SetColor(ui::clBlack);
+}
+
+void CodeWindow::Colored(widgets::TColorButton& button, ui::TColor color) {
+  button.SetColor(color);
+  layout_.Font(button, ui::style::AdminButton());
+  layout_.Add([&button](const ui::Scale& s) { button.SetScale(s); });
+}
+
+// Moved to a monitor of another scale: the size the system suggests, everything laid out again.
+LRESULT CodeWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_DPICHANGED: {
+      layout_.SetScale(ui::Scale(HIWORD(wp)));
+      const RECT& r = *reinterpret_cast<const RECT*>(lp);
+      SetWindowPos(hwnd(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+      return 0;
+    }
+    case WM_SIZE:
+      if (pages_.hwnd()) {
+        const ui::Size client = ClientSize();
+        pages_.SetBounds({0, 0, client.cx, client.cy});
+      }
+      break;
+    default: break;
+  }
+  return ui::Form::HandleMessage(msg, wp, lp);
 }
 
 void CodeWindow::BuildIssuedTab(HWND page, int width, int height) {
   const int bar = 48;
   const int search = 36;
   hledatLabel_.Create(page, ids::kHledatLabel, {8, 10, 70, 20}, text::kHledatLabel);
-  WhiteOnBlack(hledatLabel_, Verdana(12, true));
+  layout_.Place(hledatLabel_, {8, 10, 70, 20});
+  WhiteOnBlack(hledatLabel_, ui::style::AdminLabel());
   hledat_.Create(page, ids::kHledat, {80, 4, width - 88, 28});
-  hledat_.SetFont(BoxFont(12));
-  vydane_.Create(page, ids::kVydane, {0, search, width, height - bar - search},
-                 [this](std::size_t row) {
-                   const IssuedCodesModel* model = issued_.model();
-                   return model ? model->view().Row(row) : std::string_view();
-                 });
-  vydane_.SetFont(ui::CourierNew(16));
+  layout_.Place(hledat_, {80, 4, width - 88, 28});
+  layout_.Font(hledat_, ui::style::AdminBox(12));
+  const ui::Bounds list{0, search, width, height - bar - search};
+  vydane_.Create(page, ids::kVydane, list, [this](std::size_t row) {
+    const IssuedCodesModel* model = issued_.model();
+    return model ? model->view().Row(row) : std::string_view();
+  });
+  layout_.Place(vydane_, list);
+  layout_.Font(vydane_, ui::style::CodeList());
   vydane_.SetColor(ui::clBlack);
-  odstranit_.Create(page, ids::kOdstranit, {width - 150, height - bar + 8, 140, 34},
-                    std::string(text::kOdstranit));
-  Colored(odstranit_, ui::clRed);
+  const ui::Bounds odstranit{width - 150, height - bar + 8, 140, 34};
+  odstranit_.Create(page, ids::kOdstranit, odstranit, std::string(text::kOdstranit));
+  layout_.Place(odstranit_, odstranit);
+  Colored(odstranit_, ui::style::kRed);
 }
 
 void CodeWindow::BuildCreationTab(HWND page) {
-  const ui::FontSpec label = Verdana(12, true);
-  const ui::FontSpec check = Verdana(11);
+  const ui::FontSpec label = ui::style::AdminLabel();
+  const ui::FontSpec check = ui::style::AdminCheck();
+  auto place = [this](ui::Window& control, const ui::Bounds& at) { layout_.Place(control, at); };
   kodLabel_.Create(page, ids::kKodLabel, {12, 16, 50, 20}, text::kKodLabel);
+  place(kodLabel_, {12, 16, 50, 20});
   WhiteOnBlack(kodLabel_, label);
   kod_.Create(page, ids::kKod, {64, 8, 300, 34});
-  kod_.SetFont([] {
-    ui::FontSpec f = ui::CourierNew(24, ui::clBlack);
-    f.bold = true;
-    return f;
-  }());
+  place(kod_, {64, 8, 300, 34});
+  layout_.Font(kod_, ui::style::CodeEntry());
   navrhnout_.Create(page, ids::kNavrhnout, {380, 8, 180, 34}, std::string(text::kNavrhnout));
+  place(navrhnout_, {380, 8, 180, 34});
   Colored(navrhnout_, ui::clNavy);
 
   rightsGroup_.Create(page, ids::kRightsGroup, {8, 52, 560, 196}, text::kRightsGroup);
+  place(rightsGroup_, {8, 52, 560, 196});
   WhiteOnBlack(rightsGroup_, label);
   for (std::size_t i = 0; i < kRightsCount; ++i) {
     auto box = std::make_unique<ui::CheckBox>();
     const int column = i < 8 ? 0 : 1;
     const int row = static_cast<int>(i < 8 ? i : i - 8);
-    box->Create(rightsGroup_.hwnd(), ids::RightBox(RightAt(i)),
-                {12 + column * 275, 22 + row * 21, 270, 20}, InfoOf(RightAt(i)).caption);
+    const ui::Bounds at{12 + column * 275, 22 + row * 21, 270, 20};
+    box->Create(rightsGroup_.hwnd(), ids::RightBox(RightAt(i)), at, InfoOf(RightAt(i)).caption);
+    place(*box, at);
     WhiteOnBlack(*box, check);
     rights_[i] = std::move(box);
   }
 
   canDivide_.Create(page, ids::kCanDivide, {12, 256, 300, 20}, text::kCanDivide);
+  place(canDivide_, {12, 256, 300, 20});
   WhiteOnBlack(canDivide_, check);
 
   budgetLabel_.Create(page, ids::kBudgetLabel, {12, 292, 130, 20}, text::kBudgetLabel);
+  place(budgetLabel_, {12, 292, 130, 20});
   WhiteOnBlack(budgetLabel_, label);
   budget_.Create(page, ids::kBudgetBox, ids::kBudgetArrows, {146, 288, 100, 26});
-  budget_.Box().SetFont(BoxFont(12, true));
+  // The box and its arrows, as the number box divides its place.
+  place(budget_.Box(), {146, 288, 83, 26});
+  place(budget_.Arrows(), {229, 288, 17, 26});
+  layout_.Font(budget_.Box(), ui::style::AdminBox(12, true));
   budget_.SetRange(kMinBudgetSeconds, kMaxBudgetSeconds);
   budget_.SetIncrement(1);
   budget_.SetThousands(true);
   budget_.SetPosition(3600);
   budgetUnit_.Create(page, ids::kBudgetUnit, {252, 292, 60, 20}, text::kBudgetUnit);
+  place(budgetUnit_, {252, 292, 60, 20});
   WhiteOnBlack(budgetUnit_, label);
   const std::array<widgets::TColorButton*, 3> hours = {&oneHour_, &twoHours_, &threeHours_};
   const std::array<std::string_view, 3> hourCaptions = {text::kOneHour, text::kTwoHours,
                                                         text::kThreeHours};
   for (int h = 0; h < 3; ++h) {
     widgets::TColorButton& b = *hours[static_cast<std::size_t>(h)];
-    b.Create(page, ids::kOneHour + h, {318 + h * 84, 286, 80, 30},
-             std::string(hourCaptions[static_cast<std::size_t>(h)]));
+    const ui::Bounds at{318 + h * 84, 286, 80, 30};
+    b.Create(page, ids::kOneHour + h, at, std::string(hourCaptions[static_cast<std::size_t>(h)]));
+    place(b, at);
     Colored(b, ui::clGray);
   }
 
   typkodu_.Create(page, ids::kTypKodu, {146, 326, 166, 24},
                   {std::string(text::kTypeOnce), std::string(text::kTypeDaily)});
-  typkodu_.SetFont(BoxFont(12));
+  // A combo box's height takes in its dropped-down list.
+  place(typkodu_, {146, 326, 166, 24 + ui::ComboBox::kListHeight});
+  layout_.Font(typkodu_, ui::style::AdminBox(12));
 
   validFromLabel_.Create(page, ids::kValidFromLabel, {12, 370, 130, 20}, text::kValidFrom);
+  place(validFromLabel_, {12, 370, 130, 20});
   WhiteOnBlack(validFromLabel_, label);
   datumod_.Create(page, ids::kDatumOd, {146, 366, 140, 26});
+  place(datumod_, {146, 366, 140, 26});
   casod_.Create(page, ids::kCasOd, {292, 366, 110, 26});
+  place(casod_, {292, 366, 110, 26});
   validToLabel_.Create(page, ids::kValidToLabel, {12, 404, 130, 20}, text::kValidTo);
+  place(validToLabel_, {12, 404, 130, 20});
   WhiteOnBlack(validToLabel_, label);
   datumdo_.Create(page, ids::kDatumDo, {146, 400, 140, 26});
+  place(datumdo_, {146, 400, 140, 26});
   casdo_.Create(page, ids::kCasDo, {292, 400, 110, 26});
+  place(casdo_, {292, 400, 110, 26});
   for (ui::Control* picker :
        std::initializer_list<ui::Control*>{&datumod_, &casod_, &datumdo_, &casdo_}) {
-    picker->SetFont(BoxFont(12));
+    layout_.Font(*picker, ui::style::AdminBox(12));
   }
 
   ulozitKod_.Create(page, ids::kUlozitKod, {418, 380, 150, 40}, std::string(text::kUlozitKod));
-  Colored(ulozitKod_, kDarkGreen);
+  place(ulozitKod_, {418, 380, 150, 40});
+  Colored(ulozitKod_, ui::style::kOperatorGreen);
 
   tiskPoukazek_.Create(page, ids::kTiskPoukazek, {418, 428, 150, 34},
                        std::string(text::kTiskPoukazek));
+  place(tiskPoukazek_, {418, 428, 150, 34});
   Colored(tiskPoukazek_, ui::clNavy);
 }
 
 void CodeWindow::BuildSettingsTab(HWND page) {
-  const ui::FontSpec label = Verdana(12, true);
+  const ui::FontSpec label = ui::style::AdminLabel();
+  auto place = [this](ui::Window& control, const ui::Bounds& at) { layout_.Place(control, at); };
   passwordGroup_.Create(page, ids::kPasswordGroup, {8, 8, 560, 66}, text::kPasswordGroup);
+  place(passwordGroup_, {8, 8, 560, 66});
   WhiteOnBlack(passwordGroup_, label);
   adminheslo_.Create(passwordGroup_.hwnd(), ids::kAdminHeslo, {12, 26, 300, 28});
+  place(adminheslo_, {12, 26, 300, 28});
   adminheslo_.SetPasswordChar(L'*');
-  adminheslo_.SetFont(BoxFont(14, true));
+  layout_.Font(adminheslo_, ui::style::AdminBox(14, true));
 
   settingsGroup_.Create(page, ids::kSettingsGroup, {8, 84, 560, 140}, text::kSettingsGroup);
+  place(settingsGroup_, {8, 84, 560, 140});
   WhiteOnBlack(settingsGroup_, label);
   const HWND g = settingsGroup_.hwnd();
   serverPathLabel_.Create(g, ids::kServerPathLabel, {12, 24, 400, 20}, text::kServerPathLabel);
+  place(serverPathLabel_, {12, 24, 400, 20});
   WhiteOnBlack(serverPathLabel_, label);
   servercesta_.Create(g, ids::kServerCesta, {12, 46, 536, 24});
-  servercesta_.SetEditFont(BoxFont(12));
+  place(servercesta_, {12, 46, 536, 24});
+  layout_.Font(servercesta_.EditField(), ui::style::AdminBox(12));
   backgroundLabel_.Create(g, ids::kBackgroundLabel, {12, 80, 400, 20}, text::kBackgroundLabel);
+  place(backgroundLabel_, {12, 80, 400, 20});
   WhiteOnBlack(backgroundLabel_, label);
   pozadiFile_.Create(g, ids::kPozadiFile, {12, 102, 536, 24});
-  pozadiFile_.SetEditFont(BoxFont(12));
+  place(pozadiFile_, {12, 102, 536, 24});
+  layout_.Font(pozadiFile_.EditField(), ui::style::AdminBox(12));
   // The picture dialog: no read-only box, and the operator may resize it.
   widgets::TOpenOptions options = pozadiFile_.DialogOptions();
   options.Include(widgets::TOpenOption::ofHideReadOnly);
@@ -213,31 +263,36 @@ void CodeWindow::BuildSettingsTab(HWND page) {
 
   establishmentLabel_.Create(page, ids::kEstablishmentLabel, {12, 240, 130, 20},
                              text::kEstablishmentLabel);
+  place(establishmentLabel_, {12, 240, 130, 20});
   WhiteOnBlack(establishmentLabel_, label);
   provoz_.Create(page, ids::kProvoz, {146, 236, 422, 26});
-  provoz_.SetFont(BoxFont(12));
+  place(provoz_, {146, 236, 422, 26});
+  layout_.Font(provoz_, ui::style::AdminBox(12));
 
   ulozitNastaveni_.Create(page, ids::kUlozitNastaveni, {388, 280, 180, 40},
                           std::string(text::kUlozitNastaveni));
-  Colored(ulozitNastaveni_, kDarkGreen);
+  place(ulozitNastaveni_, {388, 280, 180, 40});
+  Colored(ulozitNastaveni_, ui::style::kOperatorGreen);
 
   // Kept for the configuration's sixteen default switches; the operator never sees it.
   predprava_.Create(page, ids::kPredprava, {8, 400, 560, 60}, text::kPredpravaGroup);
+  place(predprava_, {8, 400, 560, 60});
   predprava_.SetVisible(false);
   for (std::size_t i = 0; i < kSwitchCount; ++i) {
     auto box = std::make_unique<ui::CheckBox>();
     const std::string_view caption = SwitchCaption(i);
-    box->Create(predprava_.hwnd(), ids::kFirstPredprava + static_cast<int>(i),
-                {4 + static_cast<int>(i % 4) * 138, 16 + static_cast<int>(i / 4) * 10, 136, 10},
-                caption);
+    const ui::Bounds at{4 + static_cast<int>(i % 4) * 138, 16 + static_cast<int>(i / 4) * 10, 136,
+                        10};
+    box->Create(predprava_.hwnd(), ids::kFirstPredprava + static_cast<int>(i), at, caption);
+    place(*box, at);
+    layout_.Font(*box, ui::DefaultFont());
     predpravaBoxes_[i] = std::move(box);
   }
 
   orderLink_.Create(page, ids::kOrderLink, {12, 350, 400, 44}, std::string(text::kOrderLink),
                     std::string(kOrderPage));
-  ui::FontSpec link = Verdana(14, true);
-  link.color = ui::MakeColor(70, 140, 255);  // a blue that reads on black
-  orderLink_.SetFont(link);
+  place(orderLink_, {12, 350, 400, 44});
+  layout_.Font(orderLink_, ui::style::AdminLink());
   orderLink_.SetColor(ui::clBlack);
 }
 

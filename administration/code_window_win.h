@@ -13,6 +13,7 @@
 #include "administration/voucher_dialog_win.h"
 #include "ui/binding_win.h"
 #include "ui/controls_win.h"
+#include "ui/dpi_layout_win.h"
 #include "ui/folder_watch_win.h"
 #include "ui/form_win.h"
 #include "ui/list_view_win.h"
@@ -33,13 +34,20 @@ class CodeWindow : public ui::Form {
   void Attach(CodeWindowModel& model);
   void Mirror();
 
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
  private:
-  // Layout, a tab each.
+  // Layout, a tab each, in design units (ui/dpi.h).
   void BuildOverviewTab(HWND page, int width, int height);
   void BuildIssuedTab(HWND page, int width, int height);
   void BuildCreationTab(HWND page);
   void BuildSettingsTab(HWND page);
   void BuildStatisticsTab(HWND page, int width, int height);
+  // A font at every scale, on the black of the pages; a button's colour, font and frame.
+  void WhiteOnBlack(ui::Control& control, const ui::FontSpec& font);
+  void WhiteOnBlack(ui::Label& label, const ui::FontSpec& font);
+  void Colored(widgets::TColorButton& button, ui::TColor color);
   // Every control's events to its model.
   void WireEvents();
 
@@ -69,6 +77,8 @@ class CodeWindow : public ui::Form {
   ui::Binder<SettingsModel> settings_;
   ui::Binder<StatisticsModel> statistics_;
 
+  // Every control of the five tabs, at the scale of the window's monitor.
+  ui::DpiLayout layout_;
   ui::PageControl pages_;
   ui::TabSheet* overviewPage_ = nullptr;
   ui::TabSheet* issuedPage_ = nullptr;

@@ -2,40 +2,72 @@
 
 #include "administration/admin_ids.h"
 #include "administration/admin_texts.h"
+#include "ui/style.h"
 
 namespace sentavo::admin {
+
+namespace {
+
+// The window's outer size, in design units.
+constexpr ui::Size kDesignSize{380, 190};
+
+}  // namespace
 
 bool LoginWindow::Build(HICON icon) {
   ui::FormSpec desc;
   desc.caption = text::kLoginCaption;
-  desc.bounds = {0, 0, 380, 190};
+  desc.bounds = {0, 0, kDesignSize.cx, kDesignSize.cy};
   desc.toolWindow = true;
   desc.color = ui::clBlack;
   if (!CreateForm(desc)) return false;
   SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  // Laid out in design units at the scale of the monitor the window is on; so is its size.
+  layout_.SetScale(ui::ScaleOf(hwnd()));
+  const ui::Scale s = layout_.scale();
+  SetOuterSize({s(kDesignSize.cx), s(kDesignSize.cy)}, /*centered=*/true);
 
-  const ui::FontSpec verdana = ui::VerdanaBold(12);
+  const ui::FontSpec verdana = ui::style::AdminLabel();
   group_.Create(hwnd(), ids::kLoginGroup, {10, 8, 352, 140}, text::kLoginGroup);
-  group_.SetFont(verdana);
+  layout_.Place(group_, {10, 8, 352, 140});
+  layout_.Font(group_, verdana);
   group_.SetColor(ui::clBlack);
   const HWND g = group_.hwnd();
   label_.Create(g, ids::kLoginLabel, {14, 26, 320, 18}, text::kLoginLabel);
-  label_.SetFont(verdana);
+  layout_.Place(label_, {14, 26, 320, 18});
+  layout_.Font(label_, verdana);
   label_.SetColor(ui::clBlack);
   adminpass_.Create(g, ids::kAdminPass, {14, 48, 322, 32});
+  layout_.Place(adminpass_, {14, 48, 322, 32});
   adminpass_.SetPasswordChar(L'*');
-  adminpass_.SetFont(ui::VerdanaBold(20));
+  layout_.Font(adminpass_, ui::style::LoginPassword());
   adminpass_.SetColor(ui::clBlack);
 
-  konecBut_.Create(g, ids::kKonecBut, {14, 92, 120, 34}, std::string(text::kKonecBut));
-  konecBut_.SetColor(ui::clRed);
-  konecBut_.SetFont(ui::VerdanaBold(12));
-  overitKodBut_.Create(g, ids::kOveritKodBut, {196, 92, 140, 34}, std::string(text::kOveritKodBut));
-  overitKodBut_.SetColor(ui::MakeColor(0, 100, 0));
-  overitKodBut_.SetFont(ui::VerdanaBold(12));
+  auto button = [this, g](widgets::TColorButton& b, int id, const ui::Bounds& at,
+                          std::string_view caption, ui::TColor color) {
+    b.Create(g, id, at, std::string(caption));
+    b.SetColor(color);
+    layout_.Place(b, at);
+    layout_.Font(b, ui::style::AdminButton());
+    layout_.Add([&b](const ui::Scale& scale) { b.SetScale(scale); });
+  };
+  button(konecBut_, ids::kKonecBut, {14, 92, 120, 34}, text::kKonecBut, ui::style::kRed);
+  button(overitKodBut_, ids::kOveritKodBut, {196, 92, 140, 34}, text::kOveritKodBut,
+         ui::style::kOperatorGreen);
   WireEvents();
   return true;
+}
+
+// Moved to a monitor of another scale: the size the system suggests, everything laid out again.
+LRESULT LoginWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_DPICHANGED) {
+    layout_.SetScale(ui::Scale(HIWORD(wp)));
+    const RECT& r = *reinterpret_cast<const RECT*>(lp);
+    SetWindowPos(hwnd(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
+  }
+  return ui::Form::HandleMessage(msg, wp, lp);
 }
 
 void LoginWindow::WireEvents() {

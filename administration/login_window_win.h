@@ -8,6 +8,7 @@
 #include "lockengine/bu_directories_win.h"
 #include "ui/binding_win.h"
 #include "ui/controls_win.h"
+#include "ui/dpi_layout_win.h"
 #include "ui/form_win.h"
 #include "widgets/color_button_win.h"
 
@@ -22,11 +23,15 @@ class LoginWindow : public ui::Form {
   void Attach(LoginWindowModel& model) { binder_.Attach(model); }
   void Mirror();
 
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
  private:
   void WireEvents();
 
   ui::Binder<LoginWindowModel> binder_;
   lockengine::TBUDirectories directories_{nullptr, {}, lockengine::SystemDirectories()};
+  ui::DpiLayout layout_;
   ui::GroupBox group_;
   ui::Label label_;
   ui::Edit adminpass_;

@@ -1,8 +1,11 @@
 // "Přehled" of the code-management window: the list of PCs, their actions and the refresh.
+#include <tuple>
+
 #include "administration/admin_ids.h"
 #include "administration/admin_texts.h"
 #include "administration/code_window_win.h"
 #include "ui/input_dialog_win.h"
+#include "ui/style.h"
 
 namespace sentavo::admin {
 namespace {
@@ -12,15 +15,6 @@ constexpr unsigned kRefreshMs = 2000;
 // How often the folder's notification is looked at: a change shows within this.
 constexpr unsigned kWatchMs = 250;
 
-const ui::TColor kUnavailableText = ui::MakeColor(150, 150, 150);
-const ui::TColor kGuestText = ui::MakeColor(120, 230, 120);
-
-ui::FontSpec Plain(int height, ui::TColor color = ui::clWhite) {
-  ui::FontSpec font = ui::VerdanaBold(height, color);
-  font.bold = false;
-  return font;
-}
-
 }  // namespace
 
 void CodeWindow::BuildOverviewTab(HWND page, int width, int height) {
@@ -29,15 +23,19 @@ void CodeWindow::BuildOverviewTab(HWND page, int width, int height) {
   const int buttons = 46, info = 54;
   const int listHeight = height - buttons - info;
   // The font first: the column headers take their widths from the font they were made with.
-  prehled_.SetFont(Plain(12));
-  prehled_.Create(page, ids::kPrehled, {0, 0, width, listHeight},
-                  {{std::string(text::kColPocitac), 90},
-                   {std::string(text::kColStav), 90},
-                   {std::string(text::kColKod), 70},
-                   {std::string(text::kColZbyva), 64},
-                   {std::string(text::kColOd), 70},
-                   {std::string(text::kColPosledniHlaseni), 126},
-                   {std::string(text::kColOchrana), 62}});
+  layout_.Font(prehled_, ui::style::AdminList());
+  const std::vector<ui::ReportListView::Column> columns = {
+      {std::string(text::kColPocitac), 90}, {std::string(text::kColStav), 90},
+      {std::string(text::kColKod), 70},     {std::string(text::kColZbyva), 64},
+      {std::string(text::kColOd), 70},      {std::string(text::kColPosledniHlaseni), 126},
+      {std::string(text::kColOchrana), 62}};
+  prehled_.Create(page, ids::kPrehled, {0, 0, width, listHeight}, columns);
+  layout_.Place(prehled_, {0, 0, width, listHeight});
+  layout_.Add([this, columns](const ui::Scale& s) {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      prehled_.SetColumnWidth(static_cast<int>(c), s(columns[c].width));
+    }
+  });
   prehled_.SetColors(ui::clBlack, ui::clWhite);
   prehled_.SetRowColor([this](int row) -> std::optional<ui::TColor> {
     const OverviewModel* model = overview_.model();
@@ -45,24 +43,29 @@ void CodeWindow::BuildOverviewTab(HWND page, int width, int height) {
     const auto& rows = model->view().rows;
     if (static_cast<std::size_t>(row) >= rows.size()) return std::nullopt;
     const std::string& state = rows[static_cast<std::size_t>(row)].stav;
-    if (state == text::kStateUnavailable) return kUnavailableText;
-    if (state == text::kStateGuest) return kGuestText;
+    if (state == text::kStateUnavailable) return ui::style::kUnavailableText;
+    if (state == text::kStateGuest) return ui::style::kGuestText;
     return std::nullopt;
   });
 
-  prikazInfo_.Create(page, ids::kPrikazInfo, {8, listHeight + 4, width - 16, info - 6});
-  prikazInfo_.SetFont(Plain(11));
+  const ui::Bounds infoAt{8, listHeight + 4, width - 16, info - 6};
+  prikazInfo_.Create(page, ids::kPrikazInfo, infoAt);
+  layout_.Place(prikazInfo_, infoAt);
+  layout_.Font(prikazInfo_, ui::style::AdminNote());
   prikazInfo_.SetColor(ui::clBlack);
   prikazInfo_.SetWordWrap(true);
 
   const int y = height - buttons + 6;
-  zamknout_.Create(page, ids::kZamknout, {8, y, 140, 34}, std::string(text::kZamknout));
-  pridatCas_.Create(page, ids::kPridatCas, {156, y, 140, 34}, std::string(text::kPridatCas));
-  zprava_.Create(page, ids::kZprava, {304, y, 140, 34}, std::string(text::kZprava));
-  for (widgets::TColorButton* b : {&zamknout_, &pridatCas_, &zprava_}) {
-    b->SetColor(ui::clNavy);
-    b->SetFont(ui::VerdanaBold(12));
+  int left = 8;
+  for (auto [b, id, caption] : {std::tuple{&zamknout_, ids::kZamknout, text::kZamknout},
+                                std::tuple{&pridatCas_, ids::kPridatCas, text::kPridatCas},
+                                std::tuple{&zprava_, ids::kZprava, text::kZprava}}) {
+    const ui::Bounds at{left, y, 140, 34};
+    b->Create(page, id, at, std::string(caption));
+    layout_.Place(*b, at);
+    Colored(*b, ui::clNavy);
     b->SetEnabled(false);
+    left += 148;
   }
 
   refreshTimer_.SetInterval(kRefreshMs);

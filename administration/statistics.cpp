@@ -116,14 +116,15 @@ std::string StatisticsCsv(const MonthStatistics& stats) {
   return out;
 }
 
-void DrawUsageChart(ui::Canvas& canvas, const ui::Rect& box, const MonthStatistics& stats) {
+void DrawUsageChart(ui::Canvas& canvas, const ui::Rect& box, const MonthStatistics& stats,
+                    const ui::Scale& s) {
   canvas.SetBrush(ui::clBlack);
   canvas.FillRect(box);
   const ui::FontSpec font{"Verdana", 10, false, false, false, kAxis};
-  canvas.SetFont(font);
-  const int labelWidth = canvas.TextExtent("00000").cx + 6;
-  const int labelHeight = font.height + 6;
-  const ui::Rect plot{box.left + labelWidth, box.top + labelHeight / 2, box.right - 4,
+  canvas.SetFont(s(font));
+  const int labelWidth = canvas.TextExtent("00000").cx + s(6);
+  const int labelHeight = s(font.height + 6);
+  const ui::Rect plot{box.left + labelWidth, box.top + labelHeight / 2, box.right - s(4),
                       box.bottom - labelHeight};
   const std::size_t days =
       std::min(stats.secondsPerDay.size(),
@@ -146,20 +147,20 @@ void DrawUsageChart(ui::Canvas& canvas, const ui::Rect& box, const MonthStatisti
   for (std::int64_t m = 0; m <= top; m += step) {
     const ui::Point line[] = {{plot.left, y(m)}, {plot.right, y(m)}};
     canvas.Polyline(line);
-    canvas.DrawCaption({box.left, y(m) - labelHeight / 2, plot.left - 2, y(m) + labelHeight / 2},
+    canvas.DrawCaption({box.left, y(m) - labelHeight / 2, plot.left - s(2), y(m) + labelHeight / 2},
                        std::to_string(m), kAxis);
   }
   // A bar a day; the day's number under every bar there is room for.
   const int slot = plot.Width() / static_cast<int>(days);
-  const int every = slot >= canvas.TextExtent("31").cx + 2 ? 1 : 5;
+  const int every = slot >= canvas.TextExtent("31").cx + s(2) ? 1 : 5;
   canvas.SetBrush(kBar);
   for (std::size_t d = 0; d < days; ++d) {
     const int left = plot.left + static_cast<int>(d) * slot;
     const std::int64_t minutes = minutesOf(d);
     if (minutes > 0)
-      canvas.FillRect({left + 1, y(minutes), left + std::max(slot - 1, 2), plot.bottom});
+      canvas.FillRect({left + s(1), y(minutes), left + std::max(slot - s(1), s(2)), plot.bottom});
     if ((d + 1) % every == 0 || d == 0) {
-      canvas.DrawCaption({left, plot.bottom + 2, left + slot, box.bottom}, std::to_string(d + 1),
+      canvas.DrawCaption({left, plot.bottom + s(2), left + slot, box.bottom}, std::to_string(d + 1),
                          kAxis);
     }
   }

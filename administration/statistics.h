@@ -10,6 +10,7 @@
 #include "formats/usage_log.h"
 #include "platform/file_access.h"
 #include "ui/canvas.h"
+#include "ui/dpi.h"
 
 namespace sentavo::admin {
 
@@ -52,7 +53,8 @@ std::int64_t Minutes(std::int64_t seconds);
 std::string StatisticsCsv(const MonthStatistics& stats);
 // The bar chart of minutes per day in `box`, with the minutes up the left and the days along the
 // bottom: at most a bar a day of the month, and at most five lines up the axis whatever the
-// minutes.
-void DrawUsageChart(ui::Canvas& canvas, const ui::Rect& box, const MonthStatistics& stats);
+// minutes. Its text, margins and gaps are in design units, drawn at `scale`.
+void DrawUsageChart(ui::Canvas& canvas, const ui::Rect& box, const MonthStatistics& stats,
+                    const ui::Scale& scale = {});
 
 }  // namespace sentavo::admin

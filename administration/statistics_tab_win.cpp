@@ -12,16 +12,11 @@
 #include "administration/admin_texts.h"
 #include "administration/code_window_win.h"
 #include "platform/wide_win.h"
+#include "ui/style.h"
 #include "ui/system_dll_win.h"
 
 namespace sentavo::admin {
 namespace {
-
-ui::FontSpec Plain(int height) {
-  ui::FontSpec font = ui::VerdanaBold(height, ui::clWhite);
-  font.bold = false;
-  return font;
-}
 
 // The save dialog for the exported table; none when the operator cancels it.
 std::optional<std::string> AskCsvPath(HWND owner, const std::string& suggested) {
@@ -53,36 +48,48 @@ std::optional<std::string> AskCsvPath(HWND owner, const std::string& suggested) 
 void CodeWindow::BuildStatisticsTab(HWND page, int width, int height) {
   const int chartTop = 44, chartHeight = 200, summary = 28;
   mesicLabel_.Create(page, ids::kMesicLabel, {8, 12, 70, 20}, text::kMesicLabel);
-  mesicLabel_.SetFont(ui::VerdanaBold(12, ui::clWhite));
-  mesicLabel_.SetColor(ui::clBlack);
+  layout_.Place(mesicLabel_, {8, 12, 70, 20});
+  WhiteOnBlack(mesicLabel_, ui::style::AdminLabel());
   mesic_.Create(page, ids::kMesic, {80, 8, 180, 26});
+  layout_.Place(mesic_, {80, 8, 180, 26});
+  layout_.Font(mesic_, ui::DefaultFont());
   // Only the month counts: the picker shows "prosinec 2026".
   SendMessageW(mesic_.hwnd(), DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(L"MMMM yyyy"));
 
-  exportovat_.Create(page, ids::kExportovatCsv, {width - 198, 6, 190, 30},
-                     std::string(text::kExportovatCsv));
-  exportovat_.SetColor(ui::clNavy);
-  exportovat_.SetFont(ui::VerdanaBold(12));
+  const ui::Bounds exportAt{width - 198, 6, 190, 30};
+  exportovat_.Create(page, ids::kExportovatCsv, exportAt, std::string(text::kExportovatCsv));
+  layout_.Place(exportovat_, exportAt);
+  Colored(exportovat_, ui::clNavy);
 
-  chart_.Create(page, ids::kStatistikaGraf, {8, chartTop, width - 16, chartHeight});
+  const ui::Bounds chartAt{8, chartTop, width - 16, chartHeight};
+  chart_.Create(page, ids::kStatistikaGraf, chartAt);
+  layout_.Place(chart_, chartAt);
   chart_.OnPaint = [this](ui::Canvas& canvas, ui::Size size) {
     const StatisticsModel* model = statistics_.model();
     if (!model) return;
-    DrawUsageChart(canvas, {0, 0, size.cx, size.cy}, model->view().stats);
+    DrawUsageChart(canvas, {0, 0, size.cx, size.cy}, model->view().stats, layout_.scale());
   };
 
   const int tableTop = chartTop + chartHeight + 8;
-  tabulka_.SetFont(Plain(12));
-  tabulka_.Create(page, ids::kStatistikaTabulka,
-                  {8, tableTop, width - 16, height - tableTop - summary},
-                  {{std::string(text::kColumnKind), 90},
-                   {std::string(text::kColumnName), 250},
-                   {std::string(text::kColumnPeriods), 90},
-                   {std::string(text::kColumnMinutes), 90}});
+  layout_.Font(tabulka_, ui::style::AdminList());
+  const std::vector<ui::ReportListView::Column> columns = {{std::string(text::kColumnKind), 90},
+                                                           {std::string(text::kColumnName), 250},
+                                                           {std::string(text::kColumnPeriods), 90},
+                                                           {std::string(text::kColumnMinutes), 90}};
+  const ui::Bounds tableAt{8, tableTop, width - 16, height - tableTop - summary};
+  tabulka_.Create(page, ids::kStatistikaTabulka, tableAt, columns);
+  layout_.Place(tabulka_, tableAt);
+  layout_.Add([this, columns](const ui::Scale& s) {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      tabulka_.SetColumnWidth(static_cast<int>(c), s(columns[c].width));
+    }
+  });
   tabulka_.SetColors(ui::clBlack, ui::clWhite);
 
-  souhrn_.Create(page, ids::kStatistikaSouhrn, {8, height - summary + 6, width - 16, 20});
-  souhrn_.SetFont(Plain(11));
+  const ui::Bounds summaryAt{8, height - summary + 6, width - 16, 20};
+  souhrn_.Create(page, ids::kStatistikaSouhrn, summaryAt);
+  layout_.Place(souhrn_, summaryAt);
+  layout_.Font(souhrn_, ui::style::AdminNote());
   souhrn_.SetColor(ui::clBlack);
 }
 

@@ -273,10 +273,10 @@ void LockScreen::ShowCodeDetails() {
                      std::string(texts::kTime) + TimePart(s_.formats, record_.validToTime);
   if (record_.reusable) {
     view_.smidelit.text = texts::kReusable;
-    view_.smidelit.colour = ui::clGreen;
+    view_.smidelit.colour = ui::style::kLockPeriod;
   } else {
     view_.smidelit.text = texts::kOneTime;
-    view_.smidelit.colour = ui::clRed;
+    view_.smidelit.colour = ui::style::kRed;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "formats/config_record.h"
 #include "ui/color.h"
 #include "ui/requests.h"
+#include "ui/style.h"
 
 namespace sentavo::client {
 
@@ -57,14 +58,14 @@ struct LockScreenView {
 
   // TabSheet1, the lock screen.
   bool zamcenoVisible = true;
-  LabelView infoLabel{"", ui::clSilver, /*visible=*/true, /*transparent=*/false};
+  LabelView infoLabel{"", ui::style::kLockInfo, /*visible=*/true, /*transparent=*/false};
   EditView kod;
   ButtonView odhlasitUseraBut{/*enabled=*/false, /*visible=*/true};
   ButtonView prihlasitBut;
   ButtonView skrytBut{/*enabled=*/true, /*visible=*/false};
-  LabelView datod{"", ui::clGreen, /*visible=*/true, /*transparent=*/true};
-  LabelView datdo{"", ui::clGreen, /*visible=*/true, /*transparent=*/true};
-  LabelView smidelit{"", ui::clGreen, /*visible=*/true, /*transparent=*/true};
+  LabelView datod{"", ui::style::kLockPeriod, /*visible=*/true, /*transparent=*/true};
+  LabelView datdo{"", ui::style::kLockPeriod, /*visible=*/true, /*transparent=*/true};
+  LabelView smidelit{"", ui::style::kLockPeriod, /*visible=*/true, /*transparent=*/true};
   std::string backgroundPicture;  // shown in pozadi; empty for the built-in picture
   std::string logoFile;           // shown in LogoBig; empty for none
 

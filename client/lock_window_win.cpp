@@ -11,6 +11,7 @@
 #include "lockengine/systemlock_win.h"
 #include "platform/registry_win.h"
 #include "platform/wide_win.h"
+#include "ui/style.h"
 
 extern const unsigned char sentavo_background_jpg[];
 extern const unsigned long long sentavo_background_jpg_size;
@@ -39,7 +40,7 @@ void LockWindow::MakeLabel(ui::Label& label, HWND parent, int id, int x, int y,
   label.SetTransparent(true);
   label.SetAutoSize(true);
   layout_.Place(label, {x, y, 10, 10});
-  layout_.Font(label, ui::VerdanaBold(fontHeight, color));
+  layout_.Font(label, ui::style::LockLabel(fontHeight, color));
 }
 
 void LockWindow::MakeButton(widgets::TColorButton& button, HWND parent, int id,
@@ -47,7 +48,7 @@ void LockWindow::MakeButton(widgets::TColorButton& button, HWND parent, int id,
   button.Create(parent, id, bounds, std::string(caption));
   button.SetColor(color);
   layout_.Place(button, bounds);
-  layout_.Font(button, ui::VerdanaBold(13));
+  layout_.Font(button, ui::style::LockButton());
   layout_.Add([&button](const ui::Scale& s) { button.SetScale(s); });
 }
 
@@ -167,7 +168,6 @@ void LockWindow::CreateComponents() {
 void LockWindow::CreateTopBar() {
   topBar_.Create(hwnd(), 0, {0, 0, 100, kTopBarHeight});
   topBar_.SetColor(ui::clBlack);
-  const ui::TColor unlit = ui::MakeColor(35, 35, 35);
   auto lcd = [&](ui::Panel& panel, widgets::TLcdDisplay& display, int id, int left) {
     panel.Create(topBar_.hwnd(), 0, {left, 2, 129, 31}, ui::TPanelBevel::bvLowered);
     layout_.Place(panel, {left, 2, 129, 31});
@@ -177,7 +177,7 @@ void LockWindow::CreateTopBar() {
     display.SetDigitNum(8);
     display.SetColor(ui::clBlack);
     display.SetOnColor(ui::clWhite);
-    display.SetOffColor(unlit);
+    display.SetOffColor(ui::style::kLcdUnlit);
     display.SetValue(texts::kLcdAtDesign);
   };
   lcd(odpocetPanel_, odpocetLED_, ids::kOdpocetLED, 8);
@@ -185,7 +185,7 @@ void LockWindow::CreateTopBar() {
   MakeLabel(tit_, topBar_.hwnd(), ids::kTit, 336, 7, "", 15);
   // Shown from the start, so that it is never missing; the model hides it when the library blocks.
   MakeLabel(trialMode_, topBar_.hwnd(), ids::kTrialMode, 336, 9, texts::kTrialMode, 13,
-            ui::MakeColor(255, 0, 0));
+            ui::style::kRed);
   // Layout sizes it: one line, or two where the bar is narrow; its one line is measured at each
   // scale.
   layout_.Add([this](const ui::Scale&) {
@@ -204,8 +204,8 @@ void LockWindow::CreateLoginPage() {
   logoBig_.SetFit(widgets::PictureFit::Center);
   logoBig_.SetTransparent(true);
 
-  MakeLabel(zamceno_, page, ids::kZamceno, 8, 8, texts::kZamceno, 13, ui::MakeColor(255, 0, 0));
-  MakeLabel(infoLabel_, page, ids::kInfoLabel, 56, 80, "", 13, ui::clSilver);
+  MakeLabel(zamceno_, page, ids::kZamceno, 8, 8, texts::kZamceno, 13, ui::style::kRed);
+  MakeLabel(infoLabel_, page, ids::kInfoLabel, 56, 80, "", 13, ui::style::kLockInfo);
   bevel1_.Create(page, ids::kBevel1, {56, 112, 385, 201});
   layout_.Place(bevel1_, {56, 112, 385, 201});
   MakeLabel(label1_, page, ids::kLabel1, 88, 128, texts::kLabel1, 16);
@@ -213,16 +213,16 @@ void LockWindow::CreateLoginPage() {
   kod_.SetPasswordChar(L'*');
   kod_.SetColor(ui::clBlack);
   layout_.Place(kod_, {80, 168, 329, 26});
-  layout_.Font(kod_, ui::VerdanaBold(16, ui::clWhite));
+  layout_.Font(kod_, ui::style::LockCodeEntry());
   MakeButton(odhlasitUseraBut_, page, ids::kOdhlasitUseraBut, {80, 232, 161, 57},
-             texts::kOdhlasitUseraBut, ui::MakeColor(255, 0, 0));
+             texts::kOdhlasitUseraBut, ui::style::kRed);
   MakeButton(prihlasitBut_, page, ids::kPrihlasitBut, {248, 232, 161, 57}, texts::kPrihlasitBut,
-             ui::MakeColor(0, 64, 0));
+             ui::style::kLockGreen);
   MakeButton(skrytBut_, page, ids::kSkrytBut, {160, 328, 161, 57}, texts::kSkrytBut,
-             ui::MakeColor(0, 0, 64));
-  MakeLabel(datod_, page, ids::kDatod, 40, 408, "", 16, ui::clGreen);
-  MakeLabel(datdo_, page, ids::kDatdo, 40, 432, "", 16, ui::clGreen);
-  MakeLabel(smidelit_, page, ids::kSmidelit, 40, 464, "", 16, ui::clGreen);
+             ui::style::kLockNavy);
+  MakeLabel(datod_, page, ids::kDatod, 40, 408, "", 16, ui::style::kLockPeriod);
+  MakeLabel(datdo_, page, ids::kDatdo, 40, 432, "", 16, ui::style::kLockPeriod);
+  MakeLabel(smidelit_, page, ids::kSmidelit, 40, 464, "", 16, ui::style::kLockPeriod);
   // The frame and the pictures lie below every other control of the page, the background lowest.
   bevel1_.SendToBack();
   logoBig_.SendToBack();
@@ -240,12 +240,12 @@ void LockWindow::CreateSettingsPage() {
     box.Create(page, id, bounds, text);
     box.SetColor(ui::clBlack);
     layout_.Place(box, bounds);
-    layout_.Font(box, ui::VerdanaBold(13));
+    layout_.Font(box, ui::style::LockGroup());
   };
   auto edit = [this](ui::Edit& e, HWND parent, int id, const ui::Bounds& bounds) {
     e.Create(parent, id, bounds);
     layout_.Place(e, bounds);
-    layout_.Font(e, ui::VerdanaBold(13, ui::clBlack));
+    layout_.Font(e, ui::style::LockEdit());
   };
 
   group(adminpass_, ids::kAdminpass, {16, 40, 420, 60}, texts::kAdminpass);
@@ -276,26 +276,26 @@ void LockWindow::CreateSettingsPage() {
     box.Create(userAds_.hwnd(), ids::SwitchBox(i), at, caption);
     box.SetColor(ui::clBlack);
     layout_.Place(box, at);
-    layout_.Font(box, ui::VerdanaBold(12));
+    layout_.Font(box, ui::style::LockSwitch());
   }
 
   const int row = 440;
   MakeButton(konecBut_, page, ids::kKonecBut, {16, row, 136, 41}, texts::kKonecBut,
-             ui::MakeColor(255, 0, 0));
+             ui::style::kRed);
   MakeButton(povolitVseBut_, page, ids::kPovolitVseBut, {160, row, 136, 41}, texts::kPovolitVseBut,
-             ui::MakeColor(64, 0, 128));
+             ui::style::kLockViolet);
   MakeButton(odhlasitAdmina_, page, ids::kOdhlasitAdmina, {304, row, 136, 41},
-             texts::kOdhlasitAdmina, ui::MakeColor(255, 0, 0));
+             texts::kOdhlasitAdmina, ui::style::kRed);
   MakeButton(zamknoutBut_, page, ids::kZamknoutBut, {448, row, 136, 41}, texts::kZamknoutBut,
-             ui::MakeColor(128, 64, 0));
+             ui::style::kLockBrown);
   MakeButton(zrusitBut_, page, ids::kZrusitBut, {592, row, 136, 41}, texts::kZrusitBut,
-             ui::MakeColor(0, 64, 0));
+             ui::style::kLockGreen);
   MakeButton(ulozitDefaultBut_, page, ids::kUlozitDefaultBut, {736, row, 136, 41},
-             texts::kUlozitDefaultBut, ui::MakeColor(64, 128, 128));
+             texts::kUlozitDefaultBut, ui::style::kLockTeal);
   orderLink_.Create(page, ids::kOrderLink, {16, 500, 400, 44}, std::string(texts::kOrderLink),
                     std::string(kOrderPage));
   layout_.Place(orderLink_, {16, 500, 400, 44});
-  layout_.Font(orderLink_, ui::VerdanaBold(16, ui::MakeColor(0x33, 0x99, 0xFF)));
+  layout_.Font(orderLink_, ui::style::LockLink());
   pozadi2_.SendToBack();
 }
 
@@ -440,7 +440,7 @@ void LockWindow::Mirror() {
   auto label = [&](ui::Label& l, LabelView LockScreenView::*member, int fontHeight) {
     if (!changed(member)) return;
     const LabelView& lv = v.*member;
-    l.SetFont(layout_.scale()(ui::VerdanaBold(fontHeight, lv.colour)));
+    l.SetFont(layout_.scale()(ui::style::LockLabel(fontHeight, lv.colour)));
     l.SetColor(ui::clBlack);
     l.SetTransparent(lv.transparent);
     l.SetCaption(lv.text);

@@ -6,6 +6,8 @@
 #include "client/lock_window_ids.h"
 #include "platform/wide_win.h"
 #include "ui/dpi_layout_win.h"
+#include "ui/gdi_canvas_win.h"
+#include "ui/style.h"
 #include "ui/window_win.h"
 
 namespace sentavo::client {
@@ -15,9 +17,16 @@ namespace {
 constexpr UINT_PTR kCloseTimer = 1;
 constexpr int kClientWidth = 320, kMargin = 12, kPad = 10, kTextWidth = kClientWidth - 16;
 constexpr int kCountdownHeight = 32;
-const COLORREF kBackground = RGB(0, 0, 0);
-const COLORREF kTextColour = RGB(255, 255, 255);
-const COLORREF kCountdownColour = RGB(255, 255, 0);
+const COLORREF kBackground = ui::ToColorRef(ui::style::kNoticeBackground);
+const COLORREF kTextColour = ui::ToColorRef(ui::style::kNoticeText);
+const COLORREF kCountdownColour = ui::ToColorRef(ui::style::kNoticeCountdown);
+
+// The notice's fonts are drawn smoothed, as the guest's desktop draws its own text.
+HFONT NoticeFont(const ui::FontSpec& font) {
+  return CreateFontW(-font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                     DEFAULT_PITCH, Widen(font.name).c_str());
+}
 
 HBRUSH BackgroundBrush() {
   static const HBRUSH brush = CreateSolidBrush(kBackground);
@@ -109,12 +118,8 @@ void Notices::Show(const ui::NoticeRequest& request, const std::string& countdow
   if (!textFont_ || s != fontScale_) {
     if (textFont_) DeleteObject(textFont_);
     if (countdownFont_) DeleteObject(countdownFont_);
-    textFont_ = CreateFontW(-s(15), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                            DEFAULT_PITCH, L"Verdana");
-    countdownFont_ = CreateFontW(-s(22), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                                 DEFAULT_PITCH, L"Verdana");
+    textFont_ = NoticeFont(s(ui::style::NoticeText()));
+    countdownFont_ = NoticeFont(s(ui::style::NoticeCountdown()));
     fontScale_ = s;
   }
   const int clientWidth = s(kClientWidth), margin = s(kMargin), pad = s(kPad);

@@ -291,7 +291,7 @@ void ListBox::OnCommand(WORD code) {
 bool ComboBox::Create(HWND parent, int id, const Bounds& bounds,
                       const std::vector<std::string>& items) {
   Bounds withList = bounds;
-  withList.height += 160;  // a combo box's height includes its dropped-down list
+  withList.height += kListHeight;
   if (!CreateSystem(parent, L"COMBOBOX", id, withList,
                     WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST)) {
     return false;

@@ -158,6 +158,8 @@ class ListBox : public Control {
 // A drop-down list: a choice among fixed items, no free text.
 class ComboBox : public Control {
  public:
+  // What a combo box's height takes in besides its own box: its dropped-down list.
+  static constexpr int kListHeight = 160;
   using Control::Control;
   bool Create(HWND parent, int id, const Bounds& bounds,
               const std::vector<std::string>& items = {});

@@ -37,6 +37,18 @@ bool Form::CreateForm(const FormSpec& desc) {
   return Create(w);
 }
 
+void Form::SetOuterSize(Size size, bool centered) {
+  RECT r{};
+  GetWindowRect(hwnd(), &r);
+  if (r.right - r.left == size.cx && r.bottom - r.top == size.cy) return;
+  int x = r.left, y = r.top;
+  if (centered) {
+    x = (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2;
+    y = (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2;
+  }
+  SetWindowPos(hwnd(), nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Form::Show() {
   ShowWindow(hwnd(), SW_SHOW);
   UpdateWindow(hwnd());

@@ -35,6 +35,8 @@ class Form : public Window {
   TColor Color() const { return color_; }
   void SetStayOnTop(bool onTop);
   void SetCaption(std::string_view caption) { SetText(caption); }
+  // A new outer size; centred on the screen again when `centered`. The same size moves nothing.
+  void SetOuterSize(Size size, bool centered);
 
   // Offers `ch` to every visible enabled control of the form; true when one took it.
   bool DispatchDialogChar(char32_t ch);

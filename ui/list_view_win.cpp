@@ -28,6 +28,10 @@ bool ReportListView::Create(HWND parent, int id, const Bounds& bounds,
   return true;
 }
 
+void ReportListView::SetColumnWidth(int column, int width) {
+  SendMessageW(hwnd(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(width, 0));
+}
+
 void ReportListView::SetColors(TColor background, TColor text) {
   text_ = text;
   SendMessageW(hwnd(), LVM_SETBKCOLOR, 0, static_cast<LPARAM>(ToColorRef(background)));

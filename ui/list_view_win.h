@@ -26,6 +26,7 @@ class ReportListView : public Control {
   using Row = std::vector<std::string>;  // one text a column, UTF-8
 
   bool Create(HWND parent, int id, const Bounds& bounds, const std::vector<Column>& columns);
+  void SetColumnWidth(int column, int width);
   // The control's background and text; each row's text may take another colour.
   void SetColors(TColor background, TColor text);
   void SetRowColor(std::function<std::optional<TColor>(int row)> color) {

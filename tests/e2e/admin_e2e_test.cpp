@@ -49,7 +49,7 @@ fs::path SelfFolder() {
 }
 
 fs::path AdminExe() {
-  return SelfFolder().parent_path().parent_path() / "administration" / "SentavoAdmin.exe";
+  return FromBuild(SENTAVO_ADMIN_EXE);
 }
 
 std::string Screenshot(const char* name) {

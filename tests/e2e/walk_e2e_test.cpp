@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 
@@ -103,13 +104,15 @@ class Walk : public ::testing::Test {
     EXPECT_EQ(box->text, text);
     EXPECT_TRUE(Answer(*box));
   }
-  void StartAdmin() {
+  // `atLogin` sees the login window before the password goes in.
+  void StartAdmin(const std::function<void(HWND)>& atLogin = {}) {
     admin_ = std::make_unique<Program>(FromBuild(SENTAVO_ADMIN_EXE).string(),
                                        std::vector<std::string>{}, (root_ / "admin").string());
     ASSERT_TRUE(admin_->started()) << "CreateProcess failed: " << admin_->startError();
     ExpectAdminBox(atext::kDefaultPasswordWarning);
     const HWND login = AdminWindow(std::string(atext::kLoginCaption));
     ASSERT_NE(login, nullptr);
+    if (atLogin) atLogin(login);
     SetText(FindControl(login, aids::kAdminPass), L"vamor");
     auto done = Async([&] { Click(FindControl(login, aids::kOveritKodBut)); });
     ASSERT_NE(AdminWindow(std::string(atext::kCodeWindowCaption)), nullptr);
@@ -423,8 +426,9 @@ namespace {
 
 // Every screen of both programs at the display's scale as Windows gives it (tests/demo/
 // dpi_screenshots.sh runs this at 100, 150 and 200 %): the lock screen locked and in a period, the
-// guest's notice, and each tab of SentavoAdmin. No control is cut off by its window, and a picture
-// of each is kept, named with the scale.
+// guest's notice, SentavoAdmin's login window, each of its tabs, the voucher dialog and the
+// one-line dialogs. No control is cut off by its window, and a picture of each is kept, named with
+// the scale.
 TEST_F(Walk, EveryScreenFitsItsWindowAtTheDisplaysScale) {
   const std::string scale = std::to_string(MulDiv(static_cast<int>(GetDpiForSystem()), 100, 96));
   auto keep = [&](const std::string& what, HWND window) {
@@ -433,7 +437,7 @@ TEST_F(Walk, EveryScreenFitsItsWindowAtTheDisplaysScale) {
     EXPECT_TRUE(
         SaveWindowShot(window, (shots_ / ("scale-" + what + "-" + scale + ".png")).string()));
   };
-  StartAdmin();
+  StartAdmin([&](HWND login) { keep("admin-login", login); });
   const HWND codes = AdminWindow(std::string(atext::kCodeWindowCaption));
   const char* tabs[] = {"admin-overview", "admin-issued", "admin-creation", "admin-settings",
                         "admin-statistics"};
@@ -442,6 +446,19 @@ TEST_F(Walk, EveryScreenFitsItsWindowAtTheDisplaysScale) {
     Sleep(300);
     keep(tabs[tab], codes);
   }
+  // A dialog of the program, shown and closed again, which changes nothing.
+  auto keepDialog = [&](const std::string& what, int button) {
+    auto click = Async([&] { Click(AdminControl(button)); });
+    const auto dialog = WaitForMessageBox(*admin_);
+    ASSERT_TRUE(dialog) << what;
+    Sleep(300);
+    keep(what, dialog->hwnd);
+    PostMessageW(dialog->hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    click.wait();
+  };
+  SelectTab(2);  // "Vytváření kódů"
+  EXPECT_TRUE(ChooseItem(AdminControl(aids::kTypKodu), 0));
+  keepDialog("admin-vouchers", aids::kTiskPoukazek);
   IssueInAdmin("skala", /*reusable=*/true);
   pc1_ = StartClient("pc1");
   const HWND lock = pc1_->WaitForTopWindow(Widen(ctext::kWindowCaption));
@@ -450,6 +467,15 @@ TEST_F(Walk, EveryScreenFitsItsWindowAtTheDisplaysScale) {
   ASSERT_TRUE(
       WaitUntil([&] { return ClientText(*pc1_, cids::kOdpocetLED).starts_with("0:59"); }, 10s));
   keep("lock-screen-period", lock);
+
+  // The operator's one-line dialogs, for the PC in the list.
+  SelectTab(0);  // "Přehled"
+  const HWND list = AdminControl(aids::kPrehled);
+  ASSERT_TRUE(WaitUntil([&] { return ListViewCount(list) > 0; }, 10s));
+  ASSERT_TRUE(ListViewSelect(list, 0));
+  ASSERT_TRUE(WaitUntil([&] { return IsEnabled(AdminControl(aids::kPridatCas)); }));
+  keepDialog("admin-add-time", aids::kPridatCas);
+  keepDialog("admin-message", aids::kZprava);
 
   wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
   DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
