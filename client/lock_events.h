@@ -39,10 +39,11 @@ enum class LockEventKind : std::uint8_t {
   PozadiFilePicked,
   // Where the pointer is now: the guard's model keeps it on the code entry (Timer2) from it.
   Pointer,
+  UklidPoHostoviChanged,
 };
 
 // What an event carries besides its kind.
-enum class Payload : std::uint8_t { None, Text, CheckBox, Point };
+enum class Payload : std::uint8_t { None, Text, CheckBox, Flag, Point };
 // Which control raises it, so that a model run for another process takes no event its window
 // could not have raised: always (the window, the hot key, the tray), the code entry while it is
 // enabled, a button while it is shown and enabled, or the settings page while it is shown.
@@ -81,6 +82,7 @@ inline constexpr LockEventInfo kLockEvents[] = {
     {LockEventKind::PozadiFileChanged, Payload::Text, Raiser::SettingsPage},
     {LockEventKind::PozadiFilePicked, Payload::Text, Raiser::SettingsPage},
     {LockEventKind::Pointer, Payload::Point, Raiser::Always},
+    {LockEventKind::UklidPoHostoviChanged, Payload::Flag, Raiser::SettingsPage},
 };
 inline constexpr std::uint8_t kLastLockEventKind =
     static_cast<std::uint8_t>(std::size(kLockEvents));
@@ -93,7 +95,7 @@ struct LockEvent {
   LockEventKind kind = LockEventKind::FirstShow;
   std::string text;         // the *Changed events and PozadiFilePicked
   std::uint32_t index = 0;  // CheckBoxChanged: the switch, below kSwitchCount
-  bool checked = false;     // CheckBoxChanged
+  bool checked = false;     // CheckBoxChanged, UklidPoHostoviChanged
   ScreenPoint point;        // Pointer
   bool operator==(const LockEvent&) const = default;
 };

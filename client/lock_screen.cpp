@@ -70,9 +70,10 @@ void LockScreen::HideSettingsPage() {
 
 void LockScreen::LockAction() {
   // Every end of a period locks.
+  if (GuestPeriodRunning()) GuestLeft();
   logger_.Ended(Reporting() ? reporter_.ComputerName() : std::string(), codePath_);
   period_.Stop();
-  view_.kod.enabled = !paused_;
+  view_.kod.enabled = !EntryClosed();
   HideSettingsPage();
   view_.stayOnTop = true;
   view_.borderSizeable = false;
@@ -106,7 +107,7 @@ void LockScreen::LogOffAction() {
   }
   LockAction();
   view_.kod.text.clear();
-  view_.kod.enabled = !paused_;
+  view_.kod.enabled = !EntryClosed();
   view_.prihlasitBut.enabled = true;
   view_.odhlasitUseraBut.enabled = false;
 }
@@ -188,7 +189,7 @@ std::string TimePart(const DateTimeFormats& formats, double ole) {
 }  // namespace
 
 void LockScreen::CheckEntry() {
-  if (paused_) return;  // "Zkontrolovat" may still be enabled; the entry is not
+  if (EntryClosed()) return;  // "Zkontrolovat" may still be enabled; the entry is not
   const std::string entered = view_.kod.text;
   if (check_.IsMasterPassword(entered, view_.uid)) {
     AllowAllAction();
@@ -306,7 +307,26 @@ void LockScreen::ClosePausedEntry(std::uint64_t pauseMs) {
 void LockScreen::EndPauseWhenDue() {
   if (!paused_ || check_.Paused()) return;
   paused_ = false;
-  if (period_.countdown() == -1) view_.kod.enabled = true;
+  if (period_.countdown() == -1 && !cleaning_) view_.kod.enabled = true;
+}
+
+// What the guest leaves goes with them: the clipboard here, the rest by the guard.
+void LockScreen::GuestLeft() {
+  if (!view_.uklidPoHostovi) return;
+  duties_.cleanUp = true;
+  Request(ui::WindowAction::EmptyClipboard);
+}
+
+void LockScreen::SetCleaning(bool cleaning) {
+  if (cleaning_ == cleaning) return;
+  cleaning_ = cleaning;
+  if (cleaning) {
+    textBeforeCleaning_ = std::exchange(view_.infoLabel.text, std::string(texts::kCleaningUp));
+    view_.kod.enabled = false;
+    return;
+  }
+  if (view_.infoLabel.text == texts::kCleaningUp) view_.infoLabel.text = textBeforeCleaning_;
+  if (period_.countdown() == -1 && !paused_) view_.kod.enabled = true;
 }
 
 // --- Start-up -------------------------------------------------------------------------------
@@ -344,6 +364,7 @@ void LockScreen::Start() {
 }
 
 void LockScreen::ReadConfiguration() {
+  ReadStationSettings();
   const std::string path = InExeDir(kConfigFileName);
   if (!s_.files.IsFile(path)) return;
   // A file shorter than its record is not half applied: the start-up values stay.
@@ -361,6 +382,16 @@ void LockScreen::ReadConfiguration() {
   }
   view_.servercesta = settings.servercesta;
   RunRightsHandlers();
+}
+
+void LockScreen::ReadStationSettings() {
+  const ReadResult read =
+      s_.files.Read(InExeDir(kStationSettingsFileName), kMaxStationSettingsSize);
+  if (read.error != io::kOk) return;
+  view_.uklidPoHostovi =
+      ParseStationSettings(
+          std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()))
+          .cleanup;
 }
 
 void LockScreen::NotePeriodRunning() {
@@ -386,6 +417,7 @@ void LockScreen::ReleaseStrandedCode() {
                         ? DecodeCodeRecord(read.bytes)
                         : std::nullopt;
       if (record && record->loggedIn) {
+        if (view_.uklidPoHostovi) duties_.cleanUp = true;
         if (Reporting()) {
           logger_.LogStranded(view_.servercesta, reporter_.ComputerName(), content, codePath,
                               *record);
@@ -429,6 +461,7 @@ void LockScreen::Handle(const LockEvent& e) {
     case K::Konec: return OnKonec();
     case K::OdhlasitAdmina: return OnOdhlasitAdmina();
     case K::UlozitDefault: return OnUlozitDefault();
+    case K::UklidPoHostoviChanged: return OnUklidPoHostoviChanged(e.checked);
     case K::OrderLink: return OnOrderLink();
     case K::AdminhesloChanged: return OnAdminhesloChanged(e.text);
     case K::ProvozChanged: return OnProvozChanged(e.text);
@@ -548,6 +581,15 @@ void LockScreen::OnUlozitDefault() {
   s_.files.Replace(InExeDir(kConfigFileName), bytes);
   view_.adminheslo = record.adminPassword;
   adminhesloTyped_ = false;
+  const std::string guard = StationSettingsText(StationSettings{view_.uklidPoHostovi});
+  s_.files.Replace(InExeDir(kStationSettingsFileName),
+                   std::vector<std::uint8_t>(guard.begin(), guard.end()));
+  // What stands in the guest's folders now is the operator's, kept by every clean-up.
+  duties_.takeBaseline = true;
+}
+
+void LockScreen::OnUklidPoHostoviChanged(bool checked) {
+  view_.uklidPoHostovi = checked;
 }
 
 void LockScreen::OnAdminhesloChanged(std::string text) {

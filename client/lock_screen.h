@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "client/code_check.h"
 #include "client/guess_throttle.h"
@@ -23,6 +24,7 @@
 #include "client/usage_logger.h"
 #include "formats/code_record.h"
 #include "formats/station.h"
+#include "formats/station_settings.h"
 #include "formats/usage_log.h"
 #include "platform/clock.h"
 #include "platform/file_access.h"
@@ -67,6 +69,14 @@ inline constexpr std::string_view kLogoFileName = "SentavoBig.png";
 inline constexpr int kPointerMinX = 60, kPointerMaxX = 444, kPointerMinY = 163, kPointerMaxY = 364;
 inline constexpr ScreenPoint kPointerHome{100, 200};
 
+// What the guard does for the model that a window cannot: clean up after a guest whose period
+// ended, and take the list of what the operator keeps in the guest's folders ("Uložit default").
+struct GuardDuties {
+  bool cleanUp = false;
+  bool takeBaseline = false;
+  bool operator==(const GuardDuties&) const = default;
+};
+
 class LockScreen final : public LockScreenModel {
  public:
   explicit LockScreen(const LockScreenServices& services);
@@ -102,9 +112,15 @@ class LockScreen final : public LockScreenModel {
   void OnServercestaExit();
   void OnPozadiFileChanged(std::string text);
   void OnPozadiFilePicked(std::string path);
+  void OnUklidPoHostoviChanged(bool checked);
   const LockScreenView& view() const override { return view_; }
   ui::Requests TakeRequests() override;
   bool ended() const override { return ended_; }
+
+  // The guard's part: what it is to do now, and its clean-up running (the entry takes no code and
+  // says why until it is done).
+  GuardDuties TakeGuardDuties() { return std::exchange(duties_, {}); }
+  void SetCleaning(bool cleaning);
 
   // The client state.
   std::int32_t countdown() const { return period_.countdown(); }
@@ -133,6 +149,9 @@ class LockScreen final : public LockScreenModel {
   void Refuse(std::string_view message, bool clearCodePath = true);
   void CountRefusal();
   void ClosePausedEntry(std::uint64_t pauseMs);
+  // The entry takes no code: a pause after refusals, or the clean-up after the last guest.
+  bool EntryClosed() const { return paused_ || cleaning_; }
+  void GuestLeft();
   void EndPauseWhenDue();
   void ShowCodeDetails();
 
@@ -151,6 +170,7 @@ class LockScreen final : public LockScreenModel {
 
   // Settings.
   void ReadConfiguration();
+  void ReadStationSettings();
   void ReleaseStrandedCode();
   // A guest's period begins (Sentavo.run names its code from now until its end).
   void NotePeriodRunning();
@@ -179,6 +199,9 @@ class LockScreen final : public LockScreenModel {
   bool adminhesloTyped_ = false;
   bool adminLoggedIn_ = false;
   bool paused_ = false;  // the entry is closed after too many refusals
+  bool cleaning_ = false;
+  std::string textBeforeCleaning_;
+  GuardDuties duties_;
   std::string codePath_;
   TCodeRecord record_;
   std::string exeDir_;

@@ -43,6 +43,8 @@ inline constexpr std::string_view kOdhlasitAdmina = "Odhlásit admina";
 inline constexpr std::string_view kZamknoutBut = "Zamknout";
 inline constexpr std::string_view kZrusitBut = "Zrušit ochranu";
 inline constexpr std::string_view kUlozitDefaultBut = "Uložit default";
+inline constexpr std::string_view kUklidPoHostovi = "Úklid po hostovi";
+inline constexpr std::string_view kCleaningUp = "Probíhá úklid po předchozím hostovi…";
 inline constexpr std::string_view kOrderLink = "Objednat Sentavo můžete zde...";
 
 // The tray menu.

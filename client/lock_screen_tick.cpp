@@ -129,7 +129,7 @@ void LockScreen::Expiry() {
 
 void LockScreen::OnTimer2() {
   // The entry is closed during a pause after refusals, and the computer still locked.
-  if (ended_ || !(view_.kod.enabled || paused_)) return;
+  if (ended_ || !(view_.kod.enabled || EntryClosed())) return;
   const ScreenPoint p = s_.pointer.CursorPos();
   if (p.x < kPointerMinX || p.x > kPointerMaxX || p.y < kPointerMinY || p.y > kPointerMaxY) {
     s_.pointer.ExecuteEx(kPointerHome, 1, 1);

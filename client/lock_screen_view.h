@@ -80,6 +80,8 @@ struct LockScreenView {
   std::string uid;
   // The sixteen check boxes: asFrontApp, then the rights set in order.
   SwitchSet switches = kDefaultSwitches;
+  // The guard's clean-up after each guest (SentavoGuard.cfg).
+  bool uklidPoHostovi = false;
 
   bool operator==(const LockScreenView&) const = default;
 };
@@ -114,6 +116,7 @@ void ForEachField(View& v, Visit&& visit) {
   visit(v.pozadiFile);
   visit(v.uid);
   visit(v.switches);
+  visit(v.uklidPoHostovi);
   visit(v.trayHint);
 }
 

@@ -75,6 +75,19 @@ void GuardSession::OnTimer1() {
   if (hello_) Send(Ping{++ping_});
 }
 
+client::GuardDuties GuardSession::TakeGuardDuties() {
+  client::GuardDuties duties = model_->TakeGuardDuties();
+  if (!std::exchange(cleanedSinceLogon_, true) && model_->view().uklidPoHostovi) {
+    duties.cleanUp = true;
+  }
+  return duties;
+}
+
+void GuardSession::SetCleaning(bool cleaning) {
+  model_->SetCleaning(cleaning);
+  Flush();
+}
+
 void GuardSession::OnConnected(Transport& transport) {
   transport_ = &transport;
   hello_ = false;

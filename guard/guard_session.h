@@ -96,6 +96,11 @@ class GuardSession {
   bool ended() const { return model_->ended(); }
   // A guest's or the administrator's period runs: the PC is open.
   bool periodRunning() const { return model_->countdown() > 0; }
+  // What the guard is to do for the model now, each once. A logon starts with a clean-up (when it
+  // is on): the last guest may have left by logging off, with their files still there.
+  client::GuardDuties TakeGuardDuties();
+  // The clean-up runs: the window says so and takes no code until it is done.
+  void SetCleaning(bool cleaning);
   const client::LockScreen& model() const { return *model_; }
 
  private:
@@ -117,6 +122,7 @@ class GuardSession {
   std::uint64_t answeredMs_ = 0;    // the window's last sign of life: its connection or a Pong
   std::uint64_t windowGoneMs_ = 0;  // since when no window is connected
   bool periodWithoutWindow_ = false;
+  bool cleanedSinceLogon_ = false;
   std::optional<std::uint64_t> lastLogOffMs_;
   LogLimiter limiter_;
   std::optional<client::LockScreenView> sent_;

@@ -36,7 +36,7 @@ enum class RequestType : std::uint8_t {
 };
 constexpr std::uint8_t kLastMessageKind = static_cast<std::uint8_t>(ui::Message::Kind::Plain);
 constexpr std::uint8_t kLastWindowAction =
-    static_cast<std::uint8_t>(ui::WindowAction::ActivateTray);
+    static_cast<std::uint8_t>(ui::WindowAction::EmptyClipboard);
 
 // Where a text may be cut: never inside a character.
 std::string_view CutAtCharacter(std::string_view text, std::size_t max) {
@@ -305,6 +305,7 @@ std::vector<std::uint8_t> EncodeFrame(const ToGuard& message) {
         w.U8(static_cast<std::uint8_t>(e->index));
         w.Bool(e->checked);
         break;
+      case client::Payload::Flag: w.Bool(e->checked); break;
       case client::Payload::Point:
         w.I32(e->point.x);
         w.I32(e->point.y);
@@ -380,6 +381,7 @@ std::optional<ToGuard> DecodeToGuard(std::span<const std::uint8_t> body) {
         e.index = r.Enum(0, kSwitchCount - 1);
         e.checked = r.Bool();
         break;
+      case client::Payload::Flag: e.checked = r.Bool(); break;
       case client::Payload::Point:
         e.point.x = r.I32();
         e.point.y = r.I32();

@@ -42,6 +42,7 @@ enum class WindowAction {
   FocusEntry,                      // the input focus to the window's entry box, when it can take it
   HideTrayApplication,             // the tray icon hides the application and its task-list entry
   ActivateTray,                    // the tray icon appears
+  EmptyClipboard,                  // what the last person at the PC copied is gone
 };
 
 // A notice for the person at the PC that takes nothing from what they are doing: a small topmost

@@ -223,3 +223,59 @@ TEST_F(Actions, SkrytMinimisesAndTheTrayItemRestores) {
 
 }  // namespace
 }  // namespace sentavo::client::test
+
+namespace sentavo::client::test {
+namespace {
+
+// With the clean-up on, every way a guest's period ends asks the guard for it and empties the
+// clipboard; while it runs the entry takes no code and says why, then shows what it showed.
+TEST_F(Actions, EveryEndOfAGuestsPeriodAsksForTheCleanUpAndTheEntryWaitsForIt) {
+  struct Case {
+    const char* what;
+    bool cleanup;
+    std::string code;  // "vamor": the administrator's period
+    DateTime enteredAt;
+    std::function<void()> end;
+    bool asks;
+  } cases[] = {
+      {"log-off", true, "a", kNoon, [&] { screen.OnOdhlasitUseraClick(); }, true},
+      {"hot key", true, "b", kNoon, [&] { screen.OnHotKey(); }, true},
+      {"time up", true, "c", kNoon, [&] { Ticks(70); }, true},
+      {"validity end", true, "d", {2026, 12, 3, 17, 59, 50}, [&] { Ticks(20); }, true},
+      {"the administrator's period", true, "vamor", kNoon, [&] { screen.OnOdhlasitUseraClick(); },
+       false},
+      {"the clean-up off", false, "e", kNoon, [&] { screen.OnOdhlasitUseraClick(); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clock.Set(c.enteredAt);
+    screen.OnUklidPoHostoviChanged(c.cleanup);
+    PutCode(c.code, IssuedCode(60));
+    Enter(c.code);
+    Ticks(2);
+    screen.TakeGuardDuties();
+    screen.TakeRequests();
+    c.end();
+    EXPECT_EQ(screen.countdown(), -1);
+    EXPECT_EQ(screen.TakeGuardDuties().cleanUp, c.asks);
+    const ui::Requests requests = screen.TakeRequests();
+    EXPECT_EQ(
+        std::count(requests.begin(), requests.end(), ui::Request{ui::WindowAction::EmptyClipboard}),
+        c.asks ? 1 : 0);
+    if (!c.asks) continue;
+
+    const std::string shown = screen.view().infoLabel.text;
+    screen.SetCleaning(true);
+    EXPECT_FALSE(screen.view().kod.enabled);
+    EXPECT_EQ(screen.view().infoLabel.text, "Probíhá úklid po předchozím hostovi…");
+    PutCode("next", IssuedCode(60));
+    Enter("next");
+    EXPECT_EQ(screen.countdown(), -1);
+    screen.SetCleaning(false);
+    EXPECT_TRUE(screen.view().kod.enabled);
+    EXPECT_EQ(screen.view().infoLabel.text, shown);
+  }
+}
+
+}  // namespace
+}  // namespace sentavo::client::test

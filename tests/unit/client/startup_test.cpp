@@ -186,11 +186,16 @@ TEST_F(StartUp, SavedDefaultsComeBackExactlyAtTheNextStart) {
   screen.OnAdminhesloChanged(std::string(300, 'h'));  // cut to 255
   screen.OnServercestaChanged("\\\\server\\codes");
   screen.OnPozadiFilePicked("C:\\pic.jpg");
+  screen.OnUklidPoHostoviChanged(true);
   EXPECT_EQ(screen.view().backgroundPicture, "");  // no such file
+  screen.TakeGuardDuties();
   screen.OnUlozitDefault();
   EXPECT_EQ(screen.view().servercesta, "\\\\server\\codes\\");  // normalised in the box itself
-  ASSERT_EQ(files.writes.size(), 1u);
+  ASSERT_EQ(files.writes.size(), 2u);
   EXPECT_EQ(files.writes[0].first, "C:\\Sentavo\\Sentavo.cfg");
+  EXPECT_EQ(files.writes[1].first, "C:\\Sentavo\\SentavoGuard.cfg");
+  // What the guest's folders hold now is the operator's.
+  EXPECT_EQ(screen.TakeGuardDuties(), (GuardDuties{false, true}));
   const SwitchSet saved = screen.view().switches;
 
   LockScreen next(services);
@@ -201,6 +206,7 @@ TEST_F(StartUp, SavedDefaultsComeBackExactlyAtTheNextStart) {
   EXPECT_TRUE(PasswordMatches(v.adminheslo, std::string(255, 'h')));  // stored hashed
   EXPECT_EQ(v.servercesta, "\\\\server\\codes\\");
   EXPECT_EQ(v.pozadiFile, "C:\\pic.jpg");
+  EXPECT_TRUE(v.uklidPoHostovi);
 }
 
 // An old file's plain password admits until "Uložit default" stores its hash; a hash in the box
@@ -290,7 +296,7 @@ TEST_F(StartUp, ATextSentavoCfgCannotHoldIsNotSaved) {
   // A text the file can hold is saved without a box.
   screen.OnAdminhesloChanged("vamor");
   screen.OnUlozitDefault();
-  EXPECT_EQ(files.writes.size(), 1u);
+  EXPECT_EQ(files.writes.size(), 2u);  // Sentavo.cfg and SentavoGuard.cfg
   EXPECT_EQ(screen.TakeRequests(), ui::Requests{});
 }
 
