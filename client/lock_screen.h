@@ -73,6 +73,9 @@ inline constexpr ScreenPoint kPointerHome{100, 200};
 // ended, and take the list of what the operator keeps in the guest's folders ("Uložit default").
 struct GuardDuties {
   bool cleanUp = false;
+  // The files alone: at a logon, when the programs of the last guest ended with their session and
+  // what runs is what the logon started.
+  bool cleanUpFiles = false;
   bool takeBaseline = false;
   bool operator==(const GuardDuties&) const = default;
 };

@@ -42,6 +42,7 @@ inline constexpr int kProvozLabel = 150;
 inline constexpr int kProvoz = 151;
 inline constexpr int kPozadiLabel = 152;
 inline constexpr int kPozadiFile = 153;
+inline constexpr int kUklidPoHostovi = 154;
 inline constexpr int kKonecBut = 160;
 inline constexpr int kPovolitVseBut = 161;
 inline constexpr int kOdhlasitAdmina = 162;

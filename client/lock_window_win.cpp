@@ -266,6 +266,10 @@ void LockWindow::CreateSettingsPage() {
   MakeLabel(pozadiLabel_, page, ids::kPozadiLabel, 16, 280, texts::kPozadiLabel, 13);
   pozadiFile_.Create(page, ids::kPozadiFile, {236, 276, 200, 24});
   layout_.Place(pozadiFile_, {236, 276, 200, 24});
+  uklidPoHostovi_.Create(page, ids::kUklidPoHostovi, {16, 312, 420, 20}, texts::kUklidPoHostovi);
+  uklidPoHostovi_.SetColor(ui::clBlack);
+  layout_.Place(uklidPoHostovi_, {16, 312, 420, 20});
+  layout_.Font(uklidPoHostovi_, ui::VerdanaBold(13));
 
   group(userAds_, ids::kUserAds, {456, 40, 420, 20 + 22 * static_cast<int>(kSwitchCount) + 8},
         texts::kUserAds);
@@ -319,6 +323,11 @@ void LockWindow::WireEvents() {
       return e;
     });
   }
+  binder_.BindValue(uklidPoHostovi_.OnClick, &LockScreenModel::Handle, [this] {
+    LockEvent e = MakeEvent(K::UklidPoHostoviChanged);
+    e.checked = uklidPoHostovi_.Checked();
+    return e;
+  });
   Bind(zamknoutBut_, K::Zamknout);
   Bind(povolitVseBut_, K::PovolitVse);
   Bind(zrusitBut_, K::Zrusit);
@@ -482,6 +491,7 @@ void LockWindow::Mirror() {
   for (std::size_t i = 0; i < kSwitchCount; ++i) {
     if (!old || old->switches[i] != v.switches[i]) switches_[i].SetChecked(v.switches[i]);
   }
+  if (changed(&LockScreenView::uklidPoHostovi)) uklidPoHostovi_.SetChecked(v.uklidPoHostovi);
 
   shown_ = v;
 }
@@ -532,6 +542,12 @@ void LockWindow::OnWindowAction(ui::WindowAction action) {
       tray_->SetVisibleInTaskList(false);
       break;
     case A::ActivateTray: tray_->SetActive(true); break;
+    case A::EmptyClipboard:
+      if (OpenClipboard(hwnd())) {
+        EmptyClipboard();
+        CloseClipboard();
+      }
+      break;
   }
 }
 

@@ -189,6 +189,7 @@ class LockWindow final : public ui::Form, public lockengine::FormWindow, private
   widgets::TBUDirectoryBox servercesta_;
   widgets::TBUFileNameBox pozadiFile_;
   std::array<ui::CheckBox, kSwitchCount> switches_;
+  ui::CheckBox uklidPoHostovi_;
   widgets::TColorButton konecBut_, povolitVseBut_, odhlasitAdmina_, zamknoutBut_, zrusitBut_,
       ulozitDefaultBut_;
   widgets::TLinkLabel orderLink_;

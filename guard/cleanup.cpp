@@ -73,12 +73,19 @@ struct Frame {
   bool childLeft = false;  // something inside stayed, so the folder cannot go
 };
 
+enum class Reach : std::uint8_t { Open, Untouchable, OnTheWay };
+
 class Cleaner {
  public:
-  Cleaner(ProfileFiles& files, const Baseline& baseline) : files_(files), baseline_(baseline) {}
+  Cleaner(ProfileFiles& files, const Baseline& baseline, std::span<const std::string> untouchable)
+      : files_(files), baseline_(baseline) {
+    for (const std::string& u : untouchable) untouchable_.push_back(Folded(u));
+  }
 
   void Root(const CleanRoot& root) {
     const std::string path(root.path);
+    const Reach reach = ReachOf(path);
+    if (reach == Reach::Untouchable) return;
     const auto kind = files_.KindOf(path);
     if (!kind) {
       if (files_.OutsideProfile(path)) Skip(path, "outside the profile");
@@ -86,7 +93,7 @@ class Cleaner {
     }
     if (*kind == EntryKind::Link) return Skip(path, "a link, not followed");
     if (*kind != EntryKind::Folder) return Skip(path, "not a folder");
-    Walk(path, !root.whole);
+    Walk(path, !root.whole || reach == Reach::OnTheWay);
   }
 
   FileCleanup Result() && { return std::move(result_); }
@@ -112,6 +119,13 @@ class Cleaner {
         continue;
       }
       const std::string path = Join(top.path, entry.name);
+      const Reach reach = ReachOf(path);
+      if (reach != Reach::Open) {
+        top.childLeft = true;
+        // A folder on the way is walked as the operator's: only what leads on is kept.
+        if (reach == Reach::OnTheWay && entry.kind == EntryKind::Folder) Open(stack, path, true);
+        continue;
+      }
       const bool keep = top.keep && baseline_.Keeps(path, entry);
       if (entry.kind == EntryKind::Folder) {
         if (!Open(stack, path, keep)) stack.back().childLeft = true;
@@ -144,12 +158,25 @@ class Cleaner {
     return false;
   }
 
+  Reach ReachOf(const std::string& path) const {
+    const std::string folded = Folded(path);
+    Reach reach = Reach::Open;
+    for (const std::string& u : untouchable_) {
+      if (folded == u) return Reach::Untouchable;
+      if (u.size() > folded.size() && u.starts_with(folded) && u[folded.size()] == '\\') {
+        reach = Reach::OnTheWay;
+      }
+    }
+    return reach;
+  }
+
   void Skip(std::string path, std::string reason) {
     result_.skipped.push_back({std::move(path), std::move(reason)});
   }
 
   ProfileFiles& files_;
   const Baseline& baseline_;
+  std::vector<std::string> untouchable_;  // folded
   FileCleanup result_;
 };
 
@@ -238,11 +265,37 @@ bool Baseline::Keeps(const std::string& path, const ProfileEntry& entry) const {
   return entry.kind != EntryKind::File || it->size == entry.size;
 }
 
-FileCleanup CleanProfile(ProfileFiles& files, const Baseline& baseline) {
-  Cleaner cleaner(files, baseline);
+FileCleanup CleanProfile(ProfileFiles& files, const Baseline& baseline,
+                         std::span<const std::string> untouchable) {
+  Cleaner cleaner(files, baseline, untouchable);
   for (const CleanRoot& root : kCleanRoots) cleaner.Root(root);
   return std::move(cleaner).Result();
 }
+
+FileCleanup EmptyFolder(ProfileFiles& files, const std::string& folder) {
+  const Baseline none;
+  Cleaner cleaner(files, none, {});
+  cleaner.Root({folder, false});
+  return std::move(cleaner).Result();
+}
+
+namespace {
+
+std::string FilesPart(const FileCleanup& files) {
+  std::string line = "removed " + std::to_string(files.files) + " files, " +
+                     std::to_string(files.folders) + " folders, " + std::to_string(files.links) +
+                     " links (" + std::to_string(files.bytes) + " bytes)";
+  if (!files.skipped.empty()) {
+    line += "; skipped " + std::to_string(files.skipped.size()) + ":";
+    for (std::size_t i = 0; i < files.skipped.size() && i < kMostSkippedInLine; ++i) {
+      line += (i ? ", " : " ") + files.skipped[i].path + " (" + files.skipped[i].reason + ")";
+    }
+    if (files.skipped.size() > kMostSkippedInLine) line += ", …";
+  }
+  return line;
+}
+
+}  // namespace
 
 std::string CleanupLogLine(std::span<const SessionProcess> ended,
                            std::span<const SessionProcess> notEnded, const FileCleanup& files) {
@@ -259,17 +312,11 @@ std::string CleanupLogLine(std::span<const SessionProcess> ended,
   if (!notEnded.empty()) {
     line += ", could not end " + std::to_string(notEnded.size()) + names(notEnded);
   }
-  line += "; removed " + std::to_string(files.files) + " files, " + std::to_string(files.folders) +
-          " folders, " + std::to_string(files.links) + " links (" + std::to_string(files.bytes) +
-          " bytes)";
-  if (!files.skipped.empty()) {
-    line += "; skipped " + std::to_string(files.skipped.size()) + ":";
-    for (std::size_t i = 0; i < files.skipped.size() && i < kMostSkippedInLine; ++i) {
-      line += (i ? ", " : " ") + files.skipped[i].path + " (" + files.skipped[i].reason + ")";
-    }
-    if (files.skipped.size() > kMostSkippedInLine) line += ", …";
-  }
-  return line;
+  return line + "; " + FilesPart(files);
+}
+
+std::string FilesCleanupLogLine(const FileCleanup& files) {
+  return "clean-up at the logon: " + FilesPart(files);
 }
 
 }  // namespace sentavo::guard

@@ -142,10 +142,16 @@ struct FileCleanup {
   std::vector<Skipped> skipped;  // a file in use is tried again at the next clean-up
 };
 
-FileCleanup CleanProfile(ProfileFiles& files, const Baseline& baseline);
+// `untouchable`: folders in the profile that are never removed nor entered, such as the program's
+// folder or the shared folder where a PC keeps them there (with the folders on the way to them).
+FileCleanup CleanProfile(ProfileFiles& files, const Baseline& baseline,
+                         std::span<const std::string> untouchable = {});
+// Everything inside `folder`, the folder itself kept: the guest's recycle bin.
+FileCleanup EmptyFolder(ProfileFiles& files, const std::string& folder);
 
-// The guard's log line for one clean-up.
+// The guard's log line for one clean-up: after a guest, or of the files alone at a logon.
 std::string CleanupLogLine(std::span<const SessionProcess> ended,
                            std::span<const SessionProcess> notEnded, const FileCleanup& files);
+std::string FilesCleanupLogLine(const FileCleanup& files);
 
 }  // namespace sentavo::guard

@@ -6,11 +6,14 @@
 
 #include <atomic>
 #include <cwchar>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "client/services_win.h"
 #include "gina/trial_mode_win.h"
+#include "guard/cleanup_win.h"
 #include "guard/guard_security_win.h"
 #include "guard/guard_session.h"
 #include "guard/log_limiter.h"
@@ -133,6 +136,7 @@ class GuardHost::Impl final : private Transport {
         library_(dir_),
         logon_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
   ~Impl() override {
+    if (cleaner_.joinable()) cleaner_.join();
     EndSession();
     if (pipe_ != INVALID_HANDLE_VALUE) CloseHandle(pipe_);
     if (child_) CloseHandle(child_);
@@ -166,6 +170,11 @@ class GuardHost::Impl final : private Transport {
 
   void BeginSession();
   void EndSession();
+  // The model's duties for the guard: the clean-up after a guest and the operator's baseline, on a
+  // thread of their own (they take seconds, and the window's heartbeat must go on meanwhile).
+  void ServeDuties();
+  void OnCleanerDone();
+  std::optional<CleanupTarget> Target() const;
   void KeepWindowRunning(ULONGLONG now);
   bool Launch();
   // The connected window answers no heartbeat: its process is ended, and another is started.
@@ -208,6 +217,13 @@ class GuardHost::Impl final : private Transport {
 
   HANDLE logon_;
   std::atomic<bool> logonPending_{false}, logoffPending_{false};
+
+  std::thread cleaner_;
+  Event cleanerDone_;
+  std::mutex cleanerMutex_;
+  std::string cleanerLine_;  // under cleanerMutex_
+  bool cleaning_ = false;    // the model shows the clean-up
+  bool cleanupDue_ = false, filesDue_ = false, baselineDue_ = false;
 };
 
 // Only SYSTEM and the interactive user may open the pipe; no one from the network.
@@ -346,6 +362,94 @@ void GuardHost::Impl::EndSession() {
   user_.reset();
 }
 
+std::optional<CleanupTarget> GuardHost::Impl::Target() const {
+  CleanupTarget t;
+  HANDLE token = nullptr;
+  if (options_.service) {
+    if (!user_) return std::nullopt;
+    t.session = user_->session;
+    t.sid = user_->sid;
+    token = user_->token;
+  } else {
+    if (!ProcessIdToSessionId(GetCurrentProcessId(), &t.session) ||
+        !OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+      return std::nullopt;
+    t.sid = TokenUserSid(token).value_or("");
+  }
+  std::wstring profile(32768, L'\0');
+  DWORD size = static_cast<DWORD>(profile.size());
+  const BOOL ok = GetUserProfileDirectoryW(token, profile.data(), &size);
+  if (!options_.service) CloseHandle(token);
+  if (!ok || t.sid.empty()) return std::nullopt;
+  profile.resize(wcslen(profile.c_str()));
+  t.profile = profile;
+  // Run from a console, the guard stands in for the logon: what started before it is not the
+  // guest's.
+  t.logonAt = options_.service ? LogonTimeOf(t.session) : 0;
+  if (!t.logonAt) t.logonAt = OwnStartTime();
+  t.lockWindow = child_ ? GetProcessId(child_) : windowPid_;
+  t.baselineFile = dir_ + L"\\SentavoBaseline-" + Widen(t.sid) + L".txt";
+  t.untouchable = {dir_};
+  if (session_) t.untouchable.push_back(Widen(session_->model().view().servercesta));
+  return t;
+}
+
+void GuardHost::Impl::ServeDuties() {
+  if (!session_) return;
+  const client::GuardDuties duties = session_->TakeGuardDuties();
+  cleanupDue_ = cleanupDue_ || duties.cleanUp;
+  filesDue_ = filesDue_ || duties.cleanUpFiles;
+  baselineDue_ = baselineDue_ || duties.takeBaseline;
+  // One at a time: what comes meanwhile runs after it.
+  if (cleaner_.joinable() || (!cleanupDue_ && !filesDue_ && !baselineDue_)) return;
+  std::optional<CleanupTarget> target = Target();
+  const bool programs = std::exchange(cleanupDue_, false);
+  const bool clean = std::exchange(filesDue_, false) || programs;
+  const bool baseline = std::exchange(baselineDue_, false);
+  if (!target) {
+    LogLimited(EVENTLOG_WARNING_TYPE, "no clean-up",
+               "no clean-up: the guest's profile cannot be found");
+    return;
+  }
+  if (clean) {
+    cleaning_ = true;
+    session_->SetCleaning(true);
+  }
+  target->endPrograms = programs;
+  ResetEvent(cleanerDone_.get());
+  cleaner_ = std::thread([this, target = *target, clean, baseline] {
+    std::string line;
+    if (clean) line = CleanUpAfterGuest(target);
+    if (baseline) {
+      if (!line.empty()) line += "\n";
+      line += TakeBaseline(target) ? "the baseline of the guest's folders was taken"
+                                   : "the baseline of the guest's folders could not be written";
+    }
+    {
+      const std::lock_guard lock(cleanerMutex_);
+      cleanerLine_ = std::move(line);
+    }
+    SetEvent(cleanerDone_.get());
+  });
+}
+
+void GuardHost::Impl::OnCleanerDone() {
+  ResetEvent(cleanerDone_.get());
+  cleaner_.join();
+  std::string line;
+  {
+    const std::lock_guard lock(cleanerMutex_);
+    line = std::move(cleanerLine_);
+  }
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t end = std::min(line.find('\n', at), line.size());
+    Log(EVENTLOG_INFORMATION_TYPE, std::string_view(line).substr(at, end - at));
+    at = end + 1;
+  }
+  if (std::exchange(cleaning_, false) && session_) session_->SetCleaning(false);
+  ServeDuties();
+}
+
 bool GuardHost::Impl::Launch() {
   std::wstring command = L"\"" + clientPath_ + L"\" /guard";
   STARTUPINFOW si{};
@@ -464,7 +568,8 @@ int GuardHost::Impl::Run(HANDLE stop) {
       if (state_ == PipeState::Idle) Listen();  // the pipe refused to listen once: try again
     }
     KeepWindowRunning(now);
-    std::vector<HANDLE> waits{stop, pipeEvent_.get(), logon_};
+    ServeDuties();
+    std::vector<HANDLE> waits{stop, pipeEvent_.get(), logon_, cleanerDone_.get()};
     if (child_) waits.push_back(child_);
     const DWORD timeout = static_cast<DWORD>(std::min<ULONGLONG>(nextTick - GetTickCount64(), 250));
     const DWORD woke =
@@ -478,6 +583,7 @@ int GuardHost::Impl::Run(HANDLE stop) {
       }
       if (logonPending_.exchange(false)) BeginSession();
     }
+    if (woke == WAIT_OBJECT_0 + 3) OnCleanerDone();
   }
   // Stopped by an administrator: the lock window ends with the guard. It is given the time to
   // read that and go (a pipe closed behind a message may lose it), and to be gone, so that its

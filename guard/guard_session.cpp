@@ -78,7 +78,7 @@ void GuardSession::OnTimer1() {
 client::GuardDuties GuardSession::TakeGuardDuties() {
   client::GuardDuties duties = model_->TakeGuardDuties();
   if (!std::exchange(cleanedSinceLogon_, true) && model_->view().uklidPoHostovi) {
-    duties.cleanUp = true;
+    duties.cleanUpFiles = true;
   }
   return duties;
 }

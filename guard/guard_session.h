@@ -96,8 +96,8 @@ class GuardSession {
   bool ended() const { return model_->ended(); }
   // A guest's or the administrator's period runs: the PC is open.
   bool periodRunning() const { return model_->countdown() > 0; }
-  // What the guard is to do for the model now, each once. A logon starts with a clean-up (when it
-  // is on): the last guest may have left by logging off, with their files still there.
+  // What the guard is to do for the model now, each once. A logon starts with a clean-up of the
+  // files (when it is on): the last guest may have left by logging off, their files still there.
   client::GuardDuties TakeGuardDuties();
   // The clean-up runs: the window says so and takes no code until it is done.
   void SetCleaning(bool cleaning);

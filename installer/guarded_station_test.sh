@@ -59,8 +59,11 @@ suspend_window() {
   wait_for 2 gone "$stopped" || fail "the suspended lock window's process is still there"
 }
 
-run "$setup" /S /PART=client "/SHARE=$share" /PROVOZOVNA=Korvalen /PASSWORD=Tajne-7 "/D=$dir" \
+# Without the clean-up after each guest: the probes below are programs started in the guest's
+# session, and a clean-up at the end of a period would end the one that ended it.
+run "$setup" /S /PART=client "/SHARE=$share" /PROVOZOVNA=Korvalen /PASSWORD=Tajne-7 "/D=$dir" /UKLID=0 \
   || fail "the guarded install exited $?"
+grep -q '^uklid=0' "$c/SentavoStrazena/SentavoGuard.cfg" || fail "/UKLID=0 left the clean-up on"
 run sc query SentavoGuard 2>/dev/null | grep -q RUNNING || fail "the guard service does not run"
 first=$(probe window) || fail "the service started no lock window"
 wait_for 10 is_locked || fail "the lock window shows \"$(led)\", not LOCKED"

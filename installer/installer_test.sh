@@ -82,6 +82,8 @@ done
 # The guard runs the lock and starts the client itself: a service, no Startup entry.
 [ -f "$c/SentavoTest/SentavoGuard.exe" ] || fail "the client install lacks SentavoGuard.exe"
 run sc query SentavoGuard 2>/dev/null | grep -q RUNNING || fail "the guard service does not run"
+# The clean-up after each guest is on where the guard runs.
+grep -q '^uklid=1' "$c/SentavoTest/SentavoGuard.cfg" || fail "the guarded install left the clean-up off"
 ls "$c/ProgramData/Microsoft/Windows/Start Menu/Programs/"*/"Sentavo Client.lnk" >/dev/null 2>&1 \
   && fail "a guarded install added a Startup entry"
 shown=$(run "$codes" show 'C:\SentavoTest\Sentavo.cfg')

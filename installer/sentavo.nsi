@@ -11,8 +11,10 @@
 ; uninstall as they were.
 ;
 ; Silent use: SentavoSetup.exe /S [/PART=client|admin|both] [/SHARE=folder] [/PROVOZOVNA=text]
-;             (/PASSWORD=text | /TRIAL=1) [/GUARD=0] [/SVCUSER=account /SVCPASS=password]
+;             (/PASSWORD=text | /TRIAL=1) [/GUARD=0] [/UKLID=0] [/SVCUSER=account /SVCPASS=password]
 ;             [/D=install folder]                                     uninstall: Uninstall.exe /S
+; The guard cleans up after every guest (their programs and files; SentavoGuard.cfg) unless
+; /UKLID=0; a reinstallation keeps the administrator's choice.
 ; The guest part installs the service SentavoGuard (unless /GUARD=0), which runs the lock screen
 ; and starts SentavoClient in every user's session; Sentavo.cfg is then readable by SYSTEM and the
 ; Administrators only. /SVCUSER= runs the service under that local account instead of LocalSystem,
@@ -50,6 +52,7 @@ BrandingText "Sentavo"
 Var Share
 Var Provozovna
 Var Guard
+Var Uklid
 Var SvcUser
 Var SvcPass
 Var Password
@@ -233,6 +236,13 @@ Function InstallGuard
   ${If} $SvcUser != ""
     nsExec::ExecToLog '"$SYSDIR\icacls.exe" "$INSTDIR\Sentavo.cfg" /grant ".\$SvcUser:(R,W)"'
     Pop $1
+  ${EndIf}
+  ; "Úklid po hostovi": on unless the installer was told otherwise; a reinstallation keeps what the
+  ; administrator chose on the settings page since.
+  ${IfNot} ${FileExists} "$INSTDIR\SentavoGuard.cfg"
+    FileOpen $9 "$INSTDIR\SentavoGuard.cfg" w
+    FileWrite $9 "uklid=$Uklid$\r$\n"
+    FileClose $9
   ${EndIf}
   nsExec::ExecToLog '"$SYSDIR\sc.exe" start SentavoGuard'
   Pop $1
@@ -425,6 +435,12 @@ Function .onInit
   ${If} $R1 == 0
     StrCpy $Guard 0
   ${EndIf}
+  StrCpy $Uklid 1
+  ClearErrors
+  ${GetOptions} $R0 "/UKLID=" $R1
+  ${If} $R1 == 0
+    StrCpy $Uklid 0
+  ${EndIf}
   StrCpy $SvcUser ""
   StrCpy $SvcPass ""
   ClearErrors
@@ -571,6 +587,8 @@ Section "Uninstall"
   Delete "$INSTDIR\Sentavo.cfg"
   Delete "$INSTDIR\Sentavo.uid"
   Delete "$INSTDIR\Sentavo.key"
+  Delete "$INSTDIR\SentavoGuard.cfg"
+  Delete "$INSTDIR\SentavoBaseline-*.txt"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"
   ; The operator's working folder holds the list of issued codes: it stays.

@@ -42,7 +42,8 @@ std::vector<std::uint8_t> ReadWhole(const std::filesystem::path& path, std::size
 }
 
 Program::Program(const std::string& exe, const std::vector<std::string>& args,
-                 const std::string& workDir, const std::vector<std::string>& extraEnv) {
+                 const std::string& workDir, const std::vector<std::string>& extraEnv,
+                 const std::string& outputFile) {
   std::wstring commandLine = L"\"" + Widen(exe) + L"\"";
   for (const auto& a : args) commandLine += L" \"" + Widen(a) + L"\"";
   // The environment block: ours plus the extra entries, each NUL-terminated, then one more NUL.
@@ -66,8 +67,22 @@ Program::Program(const std::string& exe, const std::vector<std::string>& args,
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
-                     CREATE_UNICODE_ENVIRONMENT, env.data(), Widen(workDir).c_str(), &si, &pi)) {
+  HANDLE output = INVALID_HANDLE_VALUE;
+  if (!outputFile.empty()) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    output = CreateFileW(Widen(outputFile).c_str(), FILE_APPEND_DATA,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = output;
+    si.hStdError = output;
+  }
+  const BOOL made =
+      CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, output != INVALID_HANDLE_VALUE,
+                     CREATE_UNICODE_ENVIRONMENT, env.data(), Widen(workDir).c_str(), &si, &pi);
+  if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
+  if (made) {
     CloseHandle(pi.hThread);
     process_ = pi.hProcess;
     pid_ = pi.dwProcessId;

@@ -35,9 +35,10 @@ using test::WaitUntil;
 // A program started by the test and ended with it.
 class Program {
  public:
-  // `exe` and `workDir` in UTF-8; `extraEnv` entries "NAME=value" are added to the environment.
+  // `exe` and `workDir` in UTF-8; `extraEnv` entries "NAME=value" are added to the environment;
+  // with `outputFile`, what the program writes to its standard output goes there.
   Program(const std::string& exe, const std::vector<std::string>& args, const std::string& workDir,
-          const std::vector<std::string>& extraEnv = {});
+          const std::vector<std::string>& extraEnv = {}, const std::string& outputFile = {});
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;

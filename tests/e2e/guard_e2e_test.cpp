@@ -329,3 +329,169 @@ TEST_F(GuardE2E, AGuardedStationTakesTheOperatorsAddedTime) {
 
 }  // namespace
 }  // namespace sentavo::e2e
+
+namespace sentavo::e2e {
+namespace {
+
+// What the guard wrote to its console, where the test sent it.
+std::string GuardLog(const fs::path& file) {
+  const std::vector<std::uint8_t> bytes = ReadAll(file);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+void WriteText(const fs::path& file, std::string_view text) {
+  fs::create_directories(file.parent_path());
+  WriteAll(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+bool IsLink(const fs::path& path) {
+  WIN32_FIND_DATAW data;
+  HANDLE h = FindFirstFileW(path.c_str(), &data);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  FindClose(h);
+  return data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+}
+
+// Wine's own conversion of a Windows path to a Linux one; none under Windows.
+using UnixName = char*(CDECL*)(LPCWSTR);
+UnixName WineUnixName() {
+  return reinterpret_cast<UnixName>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+}
+
+// Starts a Linux program with the Linux names of `paths` after `args` (Wine starts it like any,
+// but cannot wait for it: the caller waits for what it does).
+void RunUnix(const char* program, std::vector<std::string> args,
+             const std::vector<fs::path>& paths) {
+  const UnixName unixName = WineUnixName();
+  for (const fs::path& p : paths) {
+    char* name = unixName(p.c_str());
+    args.push_back(name ? name : "");
+    HeapFree(GetProcessHeap(), 0, name);
+  }
+  Program(program, args, "C:\\").WaitForExit(5s);
+}
+
+// A link to a folder. Wine's CreateSymbolicLinkW makes nothing, but Wine shows a Linux link as one.
+void MakeFolderLink(const fs::path& link, const fs::path& target) {
+  if (!WineUnixName()) {
+    CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY);
+    return;
+  }
+  RunUnix("Z:\\bin\\ln", {"-s"}, {target, link});
+  WaitUntil([&] { return IsLink(link); }, 5s);
+}
+
+std::size_t Count(const std::string& text, std::string_view what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A guest's programs and files go when the period ends; the operator's shortcut, a link's target
+// outside the profile and the programs' own folders stay; a file held open goes at the next
+// clean-up; each clean-up is one line of the guard's log.
+TEST_F(GuardE2E, WhatAGuestLeftGoesWhenThePeriodEndsAndNothingElse) {
+  wchar_t buffer[MAX_PATH];
+  ASSERT_GT(GetEnvironmentVariableW(L"USERPROFILE", buffer, MAX_PATH), 0u);
+  const fs::path profile = buffer;
+  // Names of this run alone: a run stopped halfway leaves its files to the next run's baseline.
+  const std::string tag = std::to_string(GetTickCount64());
+  const fs::path shortcut = profile / "Desktop" / ("Internet-" + tag + ".lnk");
+  const fs::path outside = fs::path("C:\\") / ("sentavo-outside-" + tag);
+  const fs::path link = profile / "Downloads" / ("odkaz-" + tag);
+  struct Leftovers {
+    std::vector<fs::path> paths;
+    fs::path link;
+    ~Leftovers() {
+      if (WineUnixName() && IsLink(link)) {
+        RunUnix("Z:\\bin\\rm", {"-f"}, {link});
+        WaitUntil([&] { return !IsLink(link); }, 5s);
+      }
+      std::error_code ignored;
+      for (const fs::path& p : paths) fs::remove_all(p, ignored);
+    }
+  } leftovers{{shortcut, outside}, link};
+  WriteText(shortcut, "the operator's");
+  WriteText(outside / "keep.txt", "not the guest's");
+  WriteText(app_ / "SentavoGuard.cfg", "uklid=1\r\n");
+  const fs::path log = app_ / "guard.log";
+  guard_ = std::make_unique<Program>((app_ / "SentavoGuard.exe").string(),
+                                     std::vector<std::string>{"console"}, app_.string(),
+                                     std::vector<std::string>{}, log.string());
+  ASSERT_TRUE(guard_->started());
+  // The first clean-up after the installation, at the logon, takes the operator's baseline.
+  ASSERT_TRUE(WaitUntil([&] { return Count(GuardLog(log), "the baseline was taken") == 1; }, 20s))
+      << GuardLog(log);
+  const LockWindowFound w = WaitForLockWindow();
+  ASSERT_NE(w.hwnd, nullptr);
+
+  IssueCode("4711", 600);
+  TypeCode(w.hwnd, "4711");
+  ASSERT_TRUE(WaitUntil([&] { return LedSeconds(w.hwnd) > 0; }, 5s)) << Led(w.hwnd);
+  // The guest's period: a program of the system's, one of their own named as the shell, files in
+  // every folder, a signed-in browser, a way out of the profile, and a file they hold open.
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const fs::path ownProgram = profile / "Downloads" / tag / "explorer.exe";
+  fs::create_directories(ownProgram.parent_path());
+  leftovers.paths.push_back(ownProgram.parent_path());
+  fs::copy_file(fs::path(self).parent_path() / "e2e_fixture.exe", ownProgram,
+                fs::copy_options::overwrite_existing);
+  Program notepad("C:\\windows\\system32\\notepad.exe", {}, profile.string());
+  Program own(ownProgram.string(), {}, profile.string());
+  ASSERT_NE(own.WaitForTopWindow(L"Driver fixture"), nullptr);
+  std::vector<fs::path> left;
+  for (const char* folder : {"Desktop", "Downloads", "Documents", "Pictures", "Music", "Videos",
+                             "AppData\\Local\\Temp"}) {
+    left.push_back(profile / folder / ("hostuv-" + tag + ".txt"));
+  }
+  left.push_back(profile / "AppData\\Local\\Google\\Chrome\\User Data\\Default\\Cookies");
+  for (const fs::path& file : left) WriteText(file, "the guest's");
+  leftovers.paths.insert(leftovers.paths.end(), left.begin(), left.end());
+  MakeFolderLink(link, outside);
+  ASSERT_TRUE(IsLink(link));
+  const fs::path held = profile / "Documents" / ("otevreny-" + tag + ".txt");
+  WriteText(held, "open");
+  leftovers.paths.push_back(held);
+  HANDLE open = CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(open, INVALID_HANDLE_VALUE);
+
+  Click(FindControl(w.hwnd, ids::kOdhlasitUseraBut));  // the guest logs off
+  ASSERT_TRUE(WaitUntil([&] { return Count(GuardLog(log), "clean-up after the guest") == 1; }, 30s))
+      << GuardLog(log);
+  EXPECT_TRUE(notepad.WaitForExit(5s));
+  EXPECT_TRUE(own.WaitForExit(5s));
+  for (const fs::path& file : left) EXPECT_FALSE(fs::exists(file)) << file;
+  EXPECT_FALSE(fs::exists(profile / "AppData\\Local\\Google\\Chrome\\User Data"));
+  if (WineUnixName()) {
+    // Wine cannot remove a Linux link to a folder: its RemoveDirectory would remove the folder
+    // linked to (were it empty) and refuses otherwise. The clean-up says so and goes on.
+    EXPECT_NE(GuardLog(log).find("odkaz-" + tag + " (cannot be removed)"), std::string::npos);
+  } else {
+    EXPECT_FALSE(IsLink(link));
+  }
+  EXPECT_FALSE(fs::exists(ownProgram));
+  EXPECT_TRUE(fs::exists(outside / "keep.txt"));
+  EXPECT_TRUE(fs::exists(shortcut));
+  EXPECT_TRUE(fs::exists(shared_ / "4711.dat"));
+  EXPECT_TRUE(fs::exists(held));
+  const std::string first = GuardLog(log);
+  EXPECT_NE(first.find("notepad.exe"), std::string::npos) << first;
+  EXPECT_NE(first.find("explorer.exe"), std::string::npos) << first;
+  EXPECT_NE(first.find("otevreny-" + tag + ".txt (in use)"), std::string::npos) << first;
+  ASSERT_TRUE(WaitUntil([&] { return IsEnabled(FindControl(w.hwnd, ids::kKod)); }, 5s));
+
+  // The next period runs out; the file is no longer held and goes with the next clean-up.
+  CloseHandle(open);
+  IssueCode("4712", 3);
+  TypeCode(w.hwnd, "4712");
+  ASSERT_TRUE(WaitUntil([&] { return Count(GuardLog(log), "clean-up after the guest") == 2; }, 30s))
+      << GuardLog(log);
+  EXPECT_FALSE(fs::exists(held));
+  EXPECT_TRUE(fs::exists(shortcut));
+}
+
+}  // namespace
+}  // namespace sentavo::e2e

@@ -147,6 +147,23 @@ TEST_F(ProfileCleanup, WhatIsNotInTheBaselineGoesAndTheOperatorsEntriesStay) {
   EXPECT_TRUE(result.skipped.empty());
 }
 
+// A PC may keep the shared folder, or the programs, in the guest's profile: neither is touched, nor
+// the folders on the way to them, while what else stands beside them goes.
+TEST_F(ProfileCleanup, TheSharedFolderAndTheProgramsInTheProfileAreNeverTouched) {
+  Put("Documents\\Sdílená\\kody\\4711.dat");
+  Put("Documents\\Sdílená\\hostův.txt");
+  Put("AppData\\Local\\Temp\\Sentavo\\SentavoClient.exe");
+  const std::string untouchable[] = {"documents\\sdílená\\kody", "AppData\\Local\\Temp\\Sentavo"};
+
+  const FileCleanup result = CleanProfile(profile_, Baseline{}, untouchable);
+
+  EXPECT_TRUE(Has("Documents\\Sdílená\\kody\\4711.dat"));
+  EXPECT_TRUE(Has("AppData\\Local\\Temp\\Sentavo\\SentavoClient.exe"));
+  EXPECT_FALSE(Has("Documents\\Sdílená\\hostův.txt"));
+  EXPECT_EQ(result.files, 1);
+  EXPECT_TRUE(result.skipped.empty());
+}
+
 TEST_F(ProfileCleanup, ALinkIsRemovedAndWhatItPointsAtIsNeverTouched) {
   fs::create_directories(profile_.At("Downloads"));
   fs::create_directory_symlink(base_ / "elsewhere", profile_.At("Downloads\\odkaz"));

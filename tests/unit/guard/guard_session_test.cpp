@@ -471,3 +471,31 @@ TEST_F(GuardSessionTest, AWindowDropsAGuardWhoseBytesMakeNoSense) {
 
 }  // namespace
 }  // namespace sentavo::guard
+
+namespace sentavo::guard {
+namespace {
+
+// A logon cleans the files the last guest may have left by logging off (their programs ended with
+// their session); a period's end cleans programs and files; each is asked for once.
+TEST_F(GuardSessionTest, ALogonCleansTheFilesAndAPeriodsEndCleansEverything) {
+  EXPECT_EQ(session.TakeGuardDuties(), client::GuardDuties{});  // the clean-up is off
+  files.files["C:\\Sentavo\\SentavoGuard.cfg"] = Bytes{'u', 'k', 'l', 'i', 'd', '=', '1'};
+  GuardSession next(services);
+  next.Start();
+  EXPECT_EQ(next.TakeGuardDuties(), (client::GuardDuties{false, true, false}));
+  EXPECT_EQ(next.TakeGuardDuties(), client::GuardDuties{});
+
+  PutCode("4711", 600);
+  Window w;
+  next.OnConnected(w);
+  ASSERT_TRUE(next.OnFrame(Body(ToGuard{Hello{}})));
+  LockEvent e = MakeEvent(LockEventKind::KodChanged, "4711");
+  ASSERT_TRUE(next.OnFrame(Body(ToGuard{e})));
+  ASSERT_TRUE(next.OnFrame(Body(ToGuard{MakeEvent(LockEventKind::KodEnter)})));
+  ASSERT_TRUE(next.periodRunning());
+  ASSERT_TRUE(next.OnFrame(Body(ToGuard{MakeEvent(LockEventKind::OdhlasitUseraClick)})));
+  EXPECT_EQ(next.TakeGuardDuties(), (client::GuardDuties{true, false, false}));
+}
+
+}  // namespace
+}  // namespace sentavo::guard
