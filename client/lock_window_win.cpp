@@ -269,7 +269,7 @@ void LockWindow::CreateSettingsPage() {
   uklidPoHostovi_.Create(page, ids::kUklidPoHostovi, {16, 312, 420, 20}, texts::kUklidPoHostovi);
   uklidPoHostovi_.SetColor(ui::clBlack);
   layout_.Place(uklidPoHostovi_, {16, 312, 420, 20});
-  layout_.Font(uklidPoHostovi_, ui::VerdanaBold(13));
+  layout_.Font(uklidPoHostovi_, ui::style::LockGroup());
 
   group(userAds_, ids::kUserAds, {456, 40, 420, 20 + 22 * static_cast<int>(kSwitchCount) + 8},
         texts::kUserAds);
