@@ -266,9 +266,9 @@ void LockWindow::CreateSettingsPage() {
   MakeLabel(pozadiLabel_, page, ids::kPozadiLabel, 16, 280, texts::kPozadiLabel, 13);
   pozadiFile_.Create(page, ids::kPozadiFile, {236, 276, 200, 24});
   layout_.Place(pozadiFile_, {236, 276, 200, 24});
-  uklidPoHostovi_.Create(page, ids::kUklidPoHostovi, {16, 312, 420, 20}, texts::kUklidPoHostovi);
+  uklidPoHostovi_.Create(page, ids::kUklidPoHostovi, {16, 312, 200, 20}, texts::kUklidPoHostovi);
   uklidPoHostovi_.SetColor(ui::clBlack);
-  layout_.Place(uklidPoHostovi_, {16, 312, 420, 20});
+  layout_.Place(uklidPoHostovi_, {16, 312, 200, 20});
   layout_.Font(uklidPoHostovi_, ui::style::LockGroup());
 
   group(userAds_, ids::kUserAds, {456, 40, 420, 20 + 22 * static_cast<int>(kSwitchCount) + 8},

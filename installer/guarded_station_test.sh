@@ -60,8 +60,9 @@ suspend_window() {
 }
 
 # Without the clean-up after each guest: the probes below are programs started in the guest's
-# session, and a clean-up at the end of a period would end the one that ended it.
-run "$setup" /S /PART=client "/SHARE=$share" /PROVOZOVNA=Korvalen /PASSWORD=Tajne-7 "/D=$dir" /UKLID=0 \
+# session, and a clean-up at the end of a period would end the one that ended it. ("/D=" must
+# come last: the installer takes the rest of the line as the folder.)
+run "$setup" /S /PART=client "/SHARE=$share" /PROVOZOVNA=Korvalen /PASSWORD=Tajne-7 /UKLID=0 "/D=$dir" \
   || fail "the guarded install exited $?"
 grep -q '^uklid=0' "$c/SentavoStrazena/SentavoGuard.cfg" || fail "/UKLID=0 left the clean-up on"
 run sc query SentavoGuard 2>/dev/null | grep -q RUNNING || fail "the guard service does not run"
