@@ -33,7 +33,7 @@ bool IsPlainPath(std::string_view path) {
 }
 
 std::string Join(const std::string& folder, const std::string& name) {
-  return folder + "\\" + name;
+  return folder.empty() ? name : folder + "\\" + name;
 }
 
 char KindLetter(EntryKind kind) {

@@ -146,7 +146,8 @@ struct FileCleanup {
 // folder or the shared folder where a PC keeps them there (with the folders on the way to them).
 FileCleanup CleanProfile(ProfileFiles& files, const Baseline& baseline,
                          std::span<const std::string> untouchable = {});
-// Everything inside `folder`, the folder itself kept: the guest's recycle bin.
+// Everything inside `folder` ("" for the root of `files`), the folder itself kept: the guest's
+// recycle bin.
 FileCleanup EmptyFolder(ProfileFiles& files, const std::string& folder);
 
 // The guard's log line for one clean-up: after a guest, or of the files alone at a logon.

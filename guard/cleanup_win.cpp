@@ -21,18 +21,29 @@ std::uint64_t FromFileTime(const FILETIME& t) {
   return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
 }
 
+// Where an open file or folder really is, links resolved; empty when the system does not say.
+std::wstring FinalPathOf(HANDLE h) {
+  std::wstring out(32768, L'\0');
+  const DWORD n = GetFinalPathNameByHandleW(h, out.data(), static_cast<DWORD>(out.size()),
+                                            FILE_NAME_NORMALIZED);
+  out.resize(n < out.size() ? n : 0);
+  return out;
+}
+
 // The real path of a folder, links resolved; empty when it cannot be opened.
 std::wstring FinalPath(const std::wstring& path) {
   HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return {};
-  std::wstring out(32768, L'\0');
-  const DWORD n = GetFinalPathNameByHandleW(h, out.data(), static_cast<DWORD>(out.size()),
-                                            FILE_NAME_NORMALIZED);
+  std::wstring out = FinalPathOf(h);
   CloseHandle(h);
-  out.resize(n < out.size() ? n : 0);
   return out;
+}
+
+RemoveOutcome Failure(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? RemoveOutcome::InUse
+                                                                           : RemoveOutcome::Failed;
 }
 
 bool Within(const std::wstring& inner, const std::wstring& outer) {
@@ -50,8 +61,9 @@ EntryKind KindOfAttributes(DWORD attributes) {
 
 class WinProfileFiles final : public ProfileFiles {
  public:
-  explicit WinProfileFiles(std::wstring root)
-      : root_(LongPath(root)), realRoot_(FinalPath(root_)) {}
+  // `realRoot`: where `root` really is, found from a folder the guest cannot replace.
+  WinProfileFiles(const std::wstring& root, std::wstring realRoot)
+      : root_(LongPath(root)), realRoot_(std::move(realRoot)) {}
 
   std::optional<EntryKind> KindOf(const std::string& path) override {
     WIN32_FIND_DATAW data;
@@ -93,28 +105,32 @@ class WinProfileFiles final : public ProfileFiles {
     return out;
   }
 
+  // The object is opened first (a link as itself), then removed through that handle only if it
+  // really lies in the profile: a program of the guest's that swaps a folder for a link to the
+  // system's files after the listing gets the guard, which runs as SYSTEM, to remove nothing there.
   RemoveOutcome Remove(const std::string& path, EntryKind kind) override {
-    const std::wstring full = Full(path);
-    BOOL ok = FALSE;
-    switch (kind) {
-      case EntryKind::Folder: ok = RemoveDirectoryW(full.c_str()); break;
-      case EntryKind::Link:
-        // The link itself: a folder's link goes as a folder would, a file's as a file.
-        ok = RemoveDirectoryW(full.c_str()) || DeleteFileW(full.c_str());
-        break;
-      case EntryKind::File:
-        ok = DeleteFileW(full.c_str());
-        if (!ok && GetLastError() == ERROR_ACCESS_DENIED &&
-            SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL)) {
-          ok = DeleteFileW(full.c_str());
-        }
-        break;
+    HANDLE h =
+        CreateFileW(Full(path).c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return Failure(GetLastError());
+    if (!Within(FinalPathOf(h), realRoot_)) {
+      CloseHandle(h);
+      return RemoveOutcome::Failed;
     }
-    if (ok) return RemoveOutcome::Removed;
+    FILE_BASIC_INFO basic{};
+    if (kind == EntryKind::File &&
+        GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic) &&
+        (basic.FileAttributes & FILE_ATTRIBUTE_READONLY)) {
+      basic.FileAttributes =
+          (basic.FileAttributes & ~FILE_ATTRIBUTE_READONLY) | FILE_ATTRIBUTE_NORMAL;
+      SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic);
+    }
+    FILE_DISPOSITION_INFO dispose{TRUE};
+    const BOOL ok = SetFileInformationByHandle(h, FileDispositionInfo, &dispose, sizeof dispose);
     const DWORD error = GetLastError();
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION
-               ? RemoveOutcome::InUse
-               : RemoveOutcome::Failed;
+    CloseHandle(h);
+    return ok ? RemoveOutcome::Removed : Failure(error);
   }
 
  private:
@@ -198,8 +214,13 @@ FileCleanup EmptyRecycleBins(const std::string& sid) {
     if (!(drives & (1u << i))) continue;
     const std::wstring root = std::wstring(1, static_cast<wchar_t>(L'A' + i)) + L":\\";
     if (GetDriveTypeW(root.c_str()) != DRIVE_FIXED) continue;
-    const auto bin = OpenProfileFiles(root + L"$Recycle.Bin");
-    if (bin->KindOf(sid) == EntryKind::Folder) Add(result, EmptyFolder(*bin, sid));
+    // The guest owns their bin's folder and could make it a link: its real place is taken from
+    // the drive's bin, which they cannot replace, and a link there is not followed.
+    const std::wstring bins = root + L"$Recycle.Bin";
+    const std::wstring realBins = FinalPath(bins);
+    if (realBins.empty()) continue;
+    WinProfileFiles bin(bins + L"\\" + Widen(sid), realBins + L"\\" + Widen(sid));
+    if (bin.KindOf("") == EntryKind::Folder) Add(result, EmptyFolder(bin, ""));
   }
   return result;
 }
@@ -229,7 +250,7 @@ std::vector<std::string> UntouchableIn(const CleanupTarget& target) {
 }  // namespace
 
 std::unique_ptr<ProfileFiles> OpenProfileFiles(const std::wstring& root) {
-  return std::make_unique<WinProfileFiles>(root);
+  return std::make_unique<WinProfileFiles>(root, FinalPath(root));
 }
 
 std::uint64_t LogonTimeOf(DWORD session) {

@@ -17,6 +17,7 @@
 #include "formats/config_record.h"
 #include "formats/issuing.h"
 #include "formats/station.h"
+#include "guard/cleanup_win.h"
 #include "guard/guard_security_win.h"
 #include "lockengine/systemlock.h"
 #include "pipe/pipe_win.h"
@@ -386,6 +387,36 @@ std::size_t Count(const std::string& text, std::string_view what) {
   std::size_t n = 0;
   for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
+}
+
+// What a guest's program could do between the listing and the removal: a folder of the profile
+// replaced by a link to files elsewhere. Nothing is removed through it.
+TEST(ProfileFilesWin, NothingIsRemovedThroughALinkThatLeadsOutOfTheProfile) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const fs::path root = fs::path(temp) / ("sentavo-links-" + std::to_string(GetTickCount64()));
+  const fs::path outside = fs::path("C:\\") / root.filename();
+  WriteText(root / "profile" / "Downloads" / "own.txt", "the guest's");
+  WriteText(outside / "keep.txt", "not the guest's");
+  const fs::path link = root / "profile" / "Downloads" / "odkaz";
+  MakeFolderLink(link, outside);
+  ASSERT_TRUE(IsLink(link));
+
+  const auto files = guard::OpenProfileFiles((root / "profile").wstring());
+  EXPECT_EQ(files->Remove("Downloads\\odkaz\\keep.txt", guard::EntryKind::File),
+            guard::RemoveOutcome::Failed);
+  EXPECT_TRUE(fs::exists(outside / "keep.txt"));
+  EXPECT_EQ(files->Remove("Downloads\\own.txt", guard::EntryKind::File),
+            guard::RemoveOutcome::Removed);
+  EXPECT_FALSE(fs::exists(root / "profile" / "Downloads" / "own.txt"));
+
+  if (WineUnixName()) {
+    RunUnix("Z:\\bin\\rm", {"-f"}, {link});
+    WaitUntil([&] { return !IsLink(link); }, 5s);
+  }
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
+  fs::remove_all(outside, ignored);
 }
 
 // A guest's programs and files go when the period ends; the operator's shortcut, a link's target
