@@ -12,6 +12,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Names are UTF-8 here and in the clean-up; the file system's own names, whatever it takes.
+fs::path Utf8Path(std::string_view s) {
+  return fs::path(std::u8string(s.begin(), s.end()));
+}
+std::string Utf8Name(const fs::path& p) {
+  const std::u8string s = p.u8string();
+  return std::string(s.begin(), s.end());
+}
+
 // The profile as a real folder on this disk, with real symbolic links; a file may be "held open".
 class DiskProfile final : public ProfileFiles {
  public:
@@ -29,7 +38,7 @@ class DiskProfile final : public ProfileFiles {
     std::vector<ProfileEntry> out;
     for (const auto& e : fs::directory_iterator(At(folder), ec)) {
       const EntryKind kind = KindOfStatus(e.symlink_status());
-      out.push_back({e.path().filename().string(), kind,
+      out.push_back({Utf8Name(e.path().filename()), kind,
                      kind == EntryKind::File ? static_cast<std::uint64_t>(e.file_size()) : 0});
     }
     if (ec) return std::nullopt;
@@ -44,7 +53,7 @@ class DiskProfile final : public ProfileFiles {
   fs::path At(const std::string& path) const {
     std::string p = path;
     for (char& c : p) c = c == '\\' ? '/' : c;
-    return root_ / p;
+    return root_ / Utf8Path(p);
   }
   std::set<std::string> held;
 
@@ -164,6 +173,9 @@ TEST_F(ProfileCleanup, TheSharedFolderAndTheProgramsInTheProfileAreNeverTouched)
   EXPECT_TRUE(result.skipped.empty());
 }
 
+// Links made by the standard library exist where the system makes them: Wine makes none (the
+// Windows build's links are tested under Wine by ProfileFilesWin and GuardE2E).
+#ifndef _WIN32
 TEST_F(ProfileCleanup, ALinkIsRemovedAndWhatItPointsAtIsNeverTouched) {
   fs::create_directories(profile_.At("Downloads"));
   fs::create_directory_symlink(base_ / "elsewhere", profile_.At("Downloads\\odkaz"));
@@ -179,6 +191,8 @@ TEST_F(ProfileCleanup, ALinkIsRemovedAndWhatItPointsAtIsNeverTouched) {
   EXPECT_EQ(result.skipped[0].path, "Documents");
   EXPECT_EQ(result.skipped[0].reason, "a link, not followed");
 }
+
+#endif
 
 TEST_F(ProfileCleanup, AFileInUseStaysWithItsFoldersGoesNextTimeAndTheLogLineSaysSo) {
   Put("Downloads\\hra\\otevreny.txt");
