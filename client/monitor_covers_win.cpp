@@ -6,16 +6,16 @@ namespace sentavo::client {
 class MonitorCovers::CoverWindow final : public ui::Window {
  public:
   bool Create(const ScreenRect& r) {
-    ui::WindowSpec spec;
-    spec.className = L"SentavoMonitorCover";
-    spec.style = WS_POPUP;
-    spec.exStyle = WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
-    spec.x = r.left;
-    spec.y = r.top;
-    spec.width = r.right - r.left;
-    spec.height = r.bottom - r.top;
-    spec.background = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));  // the lock window's
-    return ui::Window::Create(spec);
+    ui::WindowSpec cover;
+    cover.className = L"SentavoMonitorCover";
+    cover.style = WS_POPUP;
+    cover.exStyle = WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
+    cover.x = r.left;
+    cover.y = r.top;
+    cover.width = r.right - r.left;
+    cover.height = r.bottom - r.top;
+    cover.background = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));  // the lock window's
+    return ui::Window::Create(cover);
   }
 
  protected:
