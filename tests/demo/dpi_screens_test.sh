@@ -29,6 +29,7 @@ for scale in "100 96 1280x1024x24" "150 144 1920x1200x24" "200 192 2560x1600x24"
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
   wineserver -p >/dev/null 2>&1 </dev/null
+  wine_hold_desktop
   if ! "$root/scripts/wine-run" "$walk" --gtest_filter='Walk.EveryScreenFitsItsWindowAtTheDisplaysScale' \
       >"$root/build/dpi-screens-$percent.log" 2>&1; then
     echo "dpi-screens: FAILED at $percent %:" >&2
