@@ -64,6 +64,7 @@ inline constexpr std::string_view kColOchrana = "Ochrana";
 inline constexpr std::string_view kStateLocked = "Zamčeno";
 inline constexpr std::string_view kStateGuest = "Host";
 inline constexpr std::string_view kStateAdmin = "Správce";
+inline constexpr std::string_view kStateBreak = "Přestávka";
 inline constexpr std::string_view kStateUnavailable = "Nedostupný";
 inline constexpr std::string_view kGuardedYes = "ano";
 inline constexpr std::string_view kGuardedNo = "ne";

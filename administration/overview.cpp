@@ -76,6 +76,7 @@ OverviewRow RowOf(const StationStatus& s, std::string pc, const LocalTime& now,
     case StationState::Locked: row.stav = text::kStateLocked; break;
     case StationState::Guest: row.stav = text::kStateGuest; break;
     case StationState::Admin: row.stav = text::kStateAdmin; break;
+    case StationState::Break: row.stav = text::kStateBreak; break;
   }
   if (stale) row.stav = text::kStateUnavailable;
   row.kod = Shown(s.code);

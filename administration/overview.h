@@ -28,7 +28,7 @@ inline constexpr std::size_t kMaxShownChars = 64;
 struct OverviewRow {
   std::string station;          // the name of its status file, which also names its command file
   std::string pocitac;          // that name as shown
-  std::string stav;             // "Zamčeno", "Host", "Správce" or "Nedostupný"
+  std::string stav;             // "Zamčeno", "Host", "Přestávka", "Správce" or "Nedostupný"
   std::string kod;              // the code in use
   std::string zbyva;            // h:mm:ss, empty when no period runs
   std::string od;               // when the current state began

@@ -44,7 +44,7 @@ void CodeWindow::BuildOverviewTab(HWND page, int width, int height) {
     if (static_cast<std::size_t>(row) >= rows.size()) return std::nullopt;
     const std::string& state = rows[static_cast<std::size_t>(row)].stav;
     if (state == text::kStateUnavailable) return ui::style::kUnavailableText;
-    if (state == text::kStateGuest) return ui::style::kGuestText;
+    if (state == text::kStateGuest || state == text::kStateBreak) return ui::style::kGuestText;
     return std::nullopt;
   });
 

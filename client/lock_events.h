@@ -40,10 +40,15 @@ enum class LockEventKind : std::uint8_t {
   // Where the pointer is now: the guard's model keeps it on the code entry (Timer2) from it.
   Pointer,
   UklidPoHostoviChanged,
+  PrestavkaClick,
+  PrestavkaNejvyseChanged,
+  // The seconds since the guest last touched the keyboard or the pointer, before each Timer1.
+  InputIdle,
+  NecinnostChanged,
 };
 
 // What an event carries besides its kind.
-enum class Payload : std::uint8_t { None, Text, CheckBox, Flag, Point };
+enum class Payload : std::uint8_t { None, Text, CheckBox, Flag, Point, Count };
 // Which control raises it, so that a model run for another process takes no event its window
 // could not have raised: always (the window, the hot key, the tray), the code entry while it is
 // enabled, a button while it is shown and enabled, or the settings page while it is shown.
@@ -83,6 +88,10 @@ inline constexpr LockEventInfo kLockEvents[] = {
     {LockEventKind::PozadiFilePicked, Payload::Text, Raiser::SettingsPage},
     {LockEventKind::Pointer, Payload::Point, Raiser::Always},
     {LockEventKind::UklidPoHostoviChanged, Payload::Flag, Raiser::SettingsPage},
+    {LockEventKind::PrestavkaClick, Payload::None, Raiser::Button, &LockScreenView::prestavkaBut},
+    {LockEventKind::PrestavkaNejvyseChanged, Payload::Text, Raiser::SettingsPage},
+    {LockEventKind::InputIdle, Payload::Count, Raiser::Always},
+    {LockEventKind::NecinnostChanged, Payload::Text, Raiser::SettingsPage},
 };
 inline constexpr std::uint8_t kLastLockEventKind =
     static_cast<std::uint8_t>(std::size(kLockEvents));
@@ -94,7 +103,7 @@ constexpr const LockEventInfo& InfoOf(LockEventKind kind) {
 struct LockEvent {
   LockEventKind kind = LockEventKind::FirstShow;
   std::string text;         // the *Changed events and PozadiFilePicked
-  std::uint32_t index = 0;  // CheckBoxChanged: the switch, below kSwitchCount
+  std::uint32_t index = 0;  // CheckBoxChanged: the switch, below kSwitchCount; InputIdle: seconds
   bool checked = false;     // CheckBoxChanged, UklidPoHostoviChanged
   ScreenPoint point;        // Pointer
   bool operator==(const LockEvent&) const = default;

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <tuple>
 #include <utility>
 
 #include "client/installation_id.h"
 #include "formats/code_name.h"
 #include "formats/config_record.h"
 #include "formats/cp1250.h"
+#include "formats/validity.h"
 #include "platform/temp_litter.h"
 
 namespace sentavo::client {
@@ -34,7 +36,8 @@ LockScreen::LockScreen(const LockScreenServices& services)
       check_(s_.clock, s_.files, s_.throttle),
       period_(s_.clock),
       reporter_(s_.clock, s_.files, s_.environment, s_.station),
-      logger_(s_.clock, s_.files, s_.environment) {}
+      logger_(s_.clock, s_.files, s_.environment),
+      guestBreak_(s_.clock) {}
 
 ui::Requests LockScreen::TakeRequests() {
   return std::exchange(requests_, {});
@@ -69,10 +72,13 @@ void LockScreen::HideSettingsPage() {
 // --- Actions --------------------------------------------------------------------------------
 
 void LockScreen::LockAction() {
-  // Every end of a period locks.
-  if (GuestPeriodRunning()) GuestLeft();
-  logger_.Ended(Reporting() ? reporter_.ComputerName() : std::string(), codePath_);
+  // Every end of a period locks; a break locks and keeps its period, stopped, for its guest.
+  if (!guestBreak_.On()) {
+    if (GuestPeriodRunning()) GuestLeft();
+    logger_.Ended(Reporting() ? reporter_.ComputerName() : std::string(), codePath_);
+  }
   period_.Stop();
+  view_.prestavkaBut.visible = false;
   view_.kod.enabled = !EntryClosed();
   HideSettingsPage();
   view_.stayOnTop = true;
@@ -116,6 +122,7 @@ void LockScreen::AdminLogOff() {
   period_.Stop();
   LockAction();
   Request(ui::WindowAction::RestoreApplication);
+  if (guestBreak_.On()) ShowBreak();
 }
 
 void LockScreen::End() {
@@ -160,9 +167,14 @@ bool LockScreen::FollowCodeFile() {
 }
 
 // The operator's new rights, time, validity and type, as at a login; the code stays this PC's.
+// During a break they wait for the guest's return: the period resumes with the new time.
 void LockScreen::TakeOperatorsRecord(const TCodeRecord& saved) {
   record_ = saved;
   record_.loggedIn = true;
+  if (guestBreak_.On()) {
+    guestBreak_.SetPeriodSecondsLeft(record_.secondsLeft);
+    return;
+  }
   for (const Right r : kAllRights) SetCheckBox(SwitchIndex(r), record_.rights[RightIndex(r)]);
   RunRightsHandlers();
   period_.Start(std::max(record_.secondsLeft, 0));
@@ -200,6 +212,7 @@ void LockScreen::CheckEntry() {
     AdminLogin();
     return;
   }
+  if (guestBreak_.On()) return BreakEntry(entered);
   GuestLogin(entered);
 }
 
@@ -265,6 +278,106 @@ void LockScreen::GuestLogin(const std::string& code) {
   period_.FixValidityClose(record_, now);
   NotePeriodRunning();
   view_.stayOnTop = false;
+  view_.prestavkaBut.visible = guestBreak_.Allowed();
+}
+
+// --- The guest's break --------------------------------------------------------------------
+
+void LockScreen::OnPrestavkaClick() {
+  if (ended_ || !view_.prestavkaBut.visible || !view_.prestavkaBut.enabled) return;
+  if (!GuestPeriodRunning() || !guestBreak_.Allowed() || guestBreak_.On()) return;
+  BeginBreak();
+}
+
+void LockScreen::BeginBreak() {
+  // The code stays claimed with the time it has now: a crash during the break hands it back with
+  // that time (Sentavo.run still names it), and no other PC takes it meanwhile. Read first: the
+  // operator may have saved the code anew with another time.
+  const bool fileThere = FollowCodeFile();
+  const std::int32_t left = period_.countdown();
+  if (fileThere) {
+    record_.secondsLeft = left;
+    record_.loggedIn = true;
+    record_.lastUse = ToOleDate(s_.clock.LocalNow());
+    WriteRecordBack();
+  }
+  guestBreak_.Begin(codePath_, left);
+  LockAction();
+  Request(ui::WindowAction::RestoreApplication);
+  view_.skrytBut.visible = false;
+  view_.prihlasitBut.enabled = true;
+  view_.odhlasitUseraBut.enabled = false;
+  view_.kod.text.clear();
+  ShowBreak();
+}
+
+void LockScreen::ShowBreak() {
+  codePath_ = guestBreak_.codePath();
+  view_.infoLabel.text = texts::kOnBreak;
+  view_.odpocetLED = CountdownText(static_cast<int>(guestBreak_.SecondsLeft()));
+}
+
+// Only the break's own code resumes it; every other code is turned away (and counted, so that the
+// break is no time for guessing).
+void LockScreen::BreakEntry(const std::string& code) {
+  const std::optional<std::string> path = check_.Find(view_.servercesta, code);
+  view_.kod.text.clear();
+  if (path && *path == guestBreak_.codePath()) return ResumeFromBreak();
+  view_.infoLabel.text = texts::kReservedForBreak;
+  CountRefusal();
+}
+
+void LockScreen::ResumeFromBreak() {
+  codePath_ = guestBreak_.codePath();
+  const std::int32_t left = guestBreak_.periodSecondsLeft();
+  guestBreak_.End();
+  period_.Start(left);
+  if (!FollowCodeFile()) {  // gone since it was found: the period ends here
+    LogOffAction();
+    view_.infoLabel.text = texts::kCodeMissing;
+    return;
+  }
+  const DateTime now = s_.clock.LocalNow();
+  for (const Right r : kAllRights) SetCheckBox(SwitchIndex(r), record_.rights[RightIndex(r)]);
+  RunRightsHandlers();
+  period_.FixValidityClose(record_, now);
+  period_.ArmWarnings();
+  record_.loggedIn = true;
+  record_.lastUse = ToOleDate(now);
+  WriteRecordBack();
+  ShowCodeDetails();
+  view_.infoLabel.text = texts::kUserLoggedIn;
+  view_.odpocetLED = CountdownText(period_.countdown());
+  view_.skrytBut.visible = true;
+  view_.kod.enabled = false;
+  view_.prihlasitBut.enabled = false;
+  view_.odhlasitUseraBut.enabled = true;
+  view_.prestavkaBut.visible = guestBreak_.Allowed();
+  view_.stayOnTop = false;
+}
+
+// The break is over without its guest: the period ends as at a log-off, with the time it had.
+void LockScreen::EndBreak(PeriodEnding ending) {
+  codePath_ = guestBreak_.codePath();
+  const std::int32_t left = guestBreak_.periodSecondsLeft();
+  guestBreak_.End();
+  period_.Start(left);
+  logger_.EndsAs(ending);
+  LogOffAction();
+  view_.infoLabel.text.clear();
+}
+
+// Once a second during a break: its time on the LED, the code's claim kept fresh, and its end.
+void LockScreen::BreakTick(const DateTime& now) {
+  if (!guestBreak_.On() || adminLoggedIn_) return;
+  codePath_ = guestBreak_.codePath();  // an administrator's period in between named its own
+  if (guestBreak_.RunOut()) return EndBreak(PeriodEnding::Break);
+  view_.odpocetLED = CountdownText(static_cast<int>(guestBreak_.SecondsLeft()));
+  if (FollowCodeFile()) {
+    record_.lastUse = ToOleDate(now);
+    record_.loggedIn = true;
+    WriteRecordBack();
+  }
 }
 
 void LockScreen::ShowCodeDetails() {
@@ -387,11 +500,16 @@ void LockScreen::ReadConfiguration() {
 void LockScreen::ReadStationSettings() {
   const ReadResult read =
       s_.files.Read(InExeDir(kStationSettingsFileName), kMaxStationSettingsSize);
-  if (read.error != io::kOk) return;
-  view_.uklidPoHostovi =
-      ParseStationSettings(
-          std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()))
-          .cleanup;
+  StationSettings settings;
+  if (read.error == io::kOk) {
+    settings = ParseStationSettings(
+        std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
+  }
+  view_.uklidPoHostovi = settings.cleanup;
+  guestBreak_.SetLongest(settings.breakMinutes);
+  view_.prestavkaNejvyse = std::to_string(guestBreak_.longest());
+  idle_.SetMinutes(settings.idleMinutes);
+  view_.necinnost = std::to_string(idle_.minutes());
 }
 
 void LockScreen::NotePeriodRunning() {
@@ -462,6 +580,10 @@ void LockScreen::Handle(const LockEvent& e) {
     case K::OdhlasitAdmina: return OnOdhlasitAdmina();
     case K::UlozitDefault: return OnUlozitDefault();
     case K::UklidPoHostoviChanged: return OnUklidPoHostoviChanged(e.checked);
+    case K::PrestavkaClick: return OnPrestavkaClick();
+    case K::PrestavkaNejvyseChanged: return OnPrestavkaNejvyseChanged(e.text);
+    case K::NecinnostChanged: return OnNecinnostChanged(e.text);
+    case K::InputIdle: idleSeconds_ = e.index; return;
     case K::OrderLink: return OnOrderLink();
     case K::AdminhesloChanged: return OnAdminhesloChanged(e.text);
     case K::ProvozChanged: return OnProvozChanged(e.text);
@@ -559,6 +681,17 @@ void LockScreen::OnUlozitDefault() {
                         std::string(texts::kEmptyPassword)});
     return;
   }
+  const std::optional<int> breakMinutes = ParseMinutes(view_.prestavkaNejvyse);
+  const std::optional<int> idleMinutes = ParseMinutes(view_.necinnost);
+  for (const auto& [minutes, most, refusal] :
+       {std::tuple{breakMinutes, kMaxBreakMinutes, texts::kBadBreakMinutes},
+        std::tuple{idleMinutes, kMaxIdleMinutes, texts::kBadIdleMinutes}}) {
+    if (!minutes || *minutes > most) {
+      Request(ui::Message{ui::Message::Kind::Error, std::string(texts::kApplicationTitle),
+                          std::string(refusal)});
+      return;
+    }
+  }
   ClientSettings settings{view_.switches, view_.provoz, view_.adminheslo, view_.pozadiFile,
                           view_.servercesta};
   TConfigRecord record = ClientRecordFromSettings(settings);
@@ -581,7 +714,10 @@ void LockScreen::OnUlozitDefault() {
   s_.files.Replace(InExeDir(kConfigFileName), bytes);
   view_.adminheslo = record.adminPassword;
   adminhesloTyped_ = false;
-  const std::string guard = StationSettingsText(StationSettings{view_.uklidPoHostovi});
+  guestBreak_.SetLongest(*breakMinutes);
+  idle_.SetMinutes(*idleMinutes);
+  const std::string guard =
+      StationSettingsText(StationSettings{view_.uklidPoHostovi, *breakMinutes, *idleMinutes});
   s_.files.Replace(InExeDir(kStationSettingsFileName),
                    std::vector<std::uint8_t>(guard.begin(), guard.end()));
   // What stands in the guest's folders now is the operator's, kept by every clean-up.
@@ -590,6 +726,14 @@ void LockScreen::OnUlozitDefault() {
 
 void LockScreen::OnUklidPoHostoviChanged(bool checked) {
   view_.uklidPoHostovi = checked;
+}
+
+void LockScreen::OnPrestavkaNejvyseChanged(std::string text) {
+  view_.prestavkaNejvyse = std::move(text);
+}
+
+void LockScreen::OnNecinnostChanged(std::string text) {
+  view_.necinnost = std::move(text);
 }
 
 void LockScreen::OnAdminhesloChanged(std::string text) {

@@ -15,6 +15,8 @@
 
 #include "client/code_check.h"
 #include "client/guess_throttle.h"
+#include "client/guest_break.h"
+#include "client/idle_watch.h"
 #include "client/lock_screen_model.h"
 #include "client/lock_screen_view.h"
 #include "client/master_password.h"
@@ -116,6 +118,9 @@ class LockScreen final : public LockScreenModel {
   void OnPozadiFileChanged(std::string text);
   void OnPozadiFilePicked(std::string path);
   void OnUklidPoHostoviChanged(bool checked);
+  void OnPrestavkaClick();
+  void OnPrestavkaNejvyseChanged(std::string text);
+  void OnNecinnostChanged(std::string text);
   const LockScreenView& view() const override { return view_; }
   ui::Requests TakeRequests() override;
   bool ended() const override { return ended_; }
@@ -156,6 +161,16 @@ class LockScreen final : public LockScreenModel {
   bool EntryClosed() const { return paused_ || cleaning_; }
   void GuestLeft();
   void EndPauseWhenDue();
+  // The guest's break: the period stands still behind the lock until its code comes back, the
+  // operator locks the PC, or the break runs out (and the period ends as at a log-off).
+  void BeginBreak();
+  void BreakEntry(const std::string& code);
+  void ResumeFromBreak();
+  void EndBreak(PeriodEnding ending);
+  void ShowBreak();
+  void BreakTick(const DateTime& now);
+  // The guest's absence: a warning, then a break (client/idle_watch.h).
+  void WatchIdle();
   void ShowCodeDetails();
 
   // The timers (lock_screen_tick.cpp).
@@ -213,6 +228,9 @@ class LockScreen final : public LockScreenModel {
   PeriodClock period_;
   StationReporter reporter_;
   UsageLogger logger_;
+  GuestBreak guestBreak_;
+  IdleWatch idle_;
+  std::uint32_t idleSeconds_ = 0;  // as the window last reported them
 };
 
 }  // namespace sentavo::client

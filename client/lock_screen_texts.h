@@ -27,6 +27,10 @@ inline constexpr std::string_view kLabel1 = "Zadejte odemykací kód:";
 inline constexpr std::string_view kOdhlasitUseraBut = "Odhlásit se";
 inline constexpr std::string_view kPrihlasitBut = "Zkontrolovat";
 inline constexpr std::string_view kSkrytBut = "Skrýt Sentavo";
+inline constexpr std::string_view kPrestavkaBut = "Přestávka";
+inline constexpr std::string_view kOnBreak =
+    "Přestávka – čas se nepočítá. Pro pokračování zadejte svůj kód.";
+inline constexpr std::string_view kReservedForBreak = "Počítač je rezervován do konce přestávky.";
 
 // The settings page.
 inline constexpr std::string_view kTabSheet2 = "Administrační režim - Nastavení";
@@ -44,6 +48,13 @@ inline constexpr std::string_view kZamknoutBut = "Zamknout";
 inline constexpr std::string_view kZrusitBut = "Zrušit ochranu";
 inline constexpr std::string_view kUlozitDefaultBut = "Uložit default";
 inline constexpr std::string_view kUklidPoHostovi = "Úklid po hostovi";
+inline constexpr std::string_view kPrestavkaNejvyse = "Přestávka nejvýše (min)";
+// "Uložit default" with a longest break that is not a whole number of minutes in range.
+inline constexpr std::string_view kBadBreakMinutes =
+    "Přestávka nejvýše (min) musí být celé číslo od 0 do 120.";
+inline constexpr std::string_view kNecinnost = "Nečinnost (min)";
+inline constexpr std::string_view kBadIdleMinutes =
+    "Nečinnost (min) musí být celé číslo od 0 do 120.";
 inline constexpr std::string_view kCleaningUp = "Probíhá úklid po předchozím hostovi…";
 inline constexpr std::string_view kOrderLink = "Objednat Sentavo můžete zde...";
 
@@ -112,6 +123,8 @@ inline constexpr std::string_view kGinaInstalled =
 inline constexpr std::string_view kNoticeCaption = "Sentavo - upozornění";
 inline constexpr std::string_view kFiveMinutesLeft = "Zbývá 5 minut.";
 inline constexpr std::string_view kOneMinuteLeft = "Zbývá 1 minuta.";
+inline constexpr std::string_view kIdleWarning =
+    "Počítač se za 60 s uzamkne pro nečinnost. Pohněte myší, pokud u něj stále jste.";
 // The tray icon's tip during a guest's period, followed by the time left ("0:42:10").
 inline constexpr std::string_view kTrayTimeLeft = "Sentavo – zbývá ";
 }  // namespace sentavo::client::texts

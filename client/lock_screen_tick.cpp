@@ -25,6 +25,7 @@ void LockScreen::OnTimer1() {
   // delay the operator's command, never the lock. The command's outcome is still reported below.
   Tick(now);
   Warn();
+  WatchIdle();
   TakeCommand();
   if (ended_) return;
   view_.trayHint = GuestPeriodRunning()
@@ -62,6 +63,7 @@ void LockScreen::Tick(const DateTime& now) {
     adminLoggedIn_ = false;
   }
   if (period_.countdown() == 0) Expiry();
+  BreakTick(now);
   Request(ui::WindowAction::HideTrayApplication);
 }
 
@@ -80,12 +82,15 @@ void LockScreen::WritePolicies() {
 }
 
 bool LockScreen::CountdownStep(const DateTime& now) {
-  logger_.Used(period_.Step());
+  // An administrator's minute during a guest's break is not the guest's.
+  const std::int32_t taken = period_.Step();
+  if (!adminLoggedIn_) logger_.Used(taken);
   const bool fileThere = !adminLoggedIn_ && FollowCodeFile();
   view_.odpocetLED = CountdownText(period_.countdown());
   view_.skrytBut.visible = true;
   view_.zamcenoVisible = false;
   if (adminLoggedIn_) return false;
+  view_.prestavkaBut.visible = guestBreak_.Allowed();
 
   // The second that leaves the validity window is also the period's last: the code is written as
   // no longer in use, so that it is not turned away elsewhere as if this PC still held it.
@@ -148,6 +153,25 @@ void LockScreen::Warn() {
   }
 }
 
+void LockScreen::WatchIdle() {
+  if (!GuestPeriodRunning()) {
+    // The period ended another way: a warning still shown has nothing left to warn of.
+    if (idle_.warned()) Request(ui::WindowAction::CloseNotices);
+    idle_.Reset();
+    return;
+  }
+  switch (idle_.Step(idleSeconds_)) {
+    case IdleStep::None: return;
+    case IdleStep::Warn:
+      Request(ui::NoticeRequest{std::string(texts::kIdleWarning),
+                                static_cast<int>(kIdleWarningSeconds), /*countdown=*/true,
+                                /*ownCountdown=*/true});
+      return;
+    case IdleStep::Cancel: Request(ui::WindowAction::CloseNotices); return;
+    case IdleStep::Break: Request(ui::WindowAction::CloseNotices); return BeginBreak();
+  }
+}
+
 bool LockScreen::Reporting() const {
   return reporter_.Reporting(view_.servercesta);
 }
@@ -166,6 +190,8 @@ std::string LockScreen::CarryOut(const StationCommand& command) {
     } else if (GuestPeriodRunning()) {
       logger_.EndsAs(PeriodEnding::Operator);
       LogOffAction();
+    } else if (guestBreak_.On()) {
+      EndBreak(PeriodEnding::Operator);
     }
     return std::string(kResultOk);
   }
@@ -191,9 +217,12 @@ void LockScreen::ReportStation() {
   StationReporter::State now;
   now.state = adminLoggedIn_         ? StationState::Admin
               : GuestPeriodRunning() ? StationState::Guest
+              : guestBreak_.On()     ? StationState::Break
                                      : StationState::Locked;
   if (now.state == StationState::Guest) now.code = CodeNameOfFile(codePath_);
+  if (now.state == StationState::Break) now.code = CodeNameOfFile(guestBreak_.codePath());
   if (now.state != StationState::Locked) now.secondsLeft = std::max(period_.countdown(), 0);
+  if (now.state == StationState::Break) now.secondsLeft = guestBreak_.periodSecondsLeft();
   now.uid = view_.uid;
   reporter_.Report(view_.servercesta, now);
 }

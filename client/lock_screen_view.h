@@ -63,6 +63,8 @@ struct LockScreenView {
   ButtonView odhlasitUseraBut{/*enabled=*/false, /*visible=*/true};
   ButtonView prihlasitBut;
   ButtonView skrytBut{/*enabled=*/true, /*visible=*/false};
+  // "Přestávka": shown during a guest's period where the settings allow a break.
+  ButtonView prestavkaBut{/*enabled=*/true, /*visible=*/false};
   LabelView datod{"", ui::style::kLockPeriod, /*visible=*/true, /*transparent=*/true};
   LabelView datdo{"", ui::style::kLockPeriod, /*visible=*/true, /*transparent=*/true};
   LabelView smidelit{"", ui::style::kLockPeriod, /*visible=*/true, /*transparent=*/true};
@@ -82,6 +84,10 @@ struct LockScreenView {
   SwitchSet switches = kDefaultSwitches;
   // The guard's clean-up after each guest (SentavoGuard.cfg).
   bool uklidPoHostovi = false;
+  // "Přestávka nejvýše (min)" as typed (SentavoGuard.cfg).
+  std::string prestavkaNejvyse = "10";
+  // "Nečinnost (min)" as typed (SentavoGuard.cfg).
+  std::string necinnost = "10";
 
   bool operator==(const LockScreenView&) const = default;
 };
@@ -105,6 +111,7 @@ void ForEachField(View& v, Visit&& visit) {
   visit(v.odhlasitUseraBut);
   visit(v.prihlasitBut);
   visit(v.skrytBut);
+  visit(v.prestavkaBut);
   visit(v.datod);
   visit(v.datdo);
   visit(v.smidelit);
@@ -117,6 +124,8 @@ void ForEachField(View& v, Visit&& visit) {
   visit(v.uid);
   visit(v.switches);
   visit(v.uklidPoHostovi);
+  visit(v.prestavkaNejvyse);
+  visit(v.necinnost);
   visit(v.trayHint);
 }
 

@@ -151,6 +151,10 @@ void LockWindow::CreateComponents() {
   popupMenu_->Menu().Add(
       std::string(texts::kZobrazitSentavo), [this] { Raise(LockEventKind::ZobrazitSentavo); },
       "ZobrazitSentavo1");
+  // Raises what the button does; the model takes it only while the button is shown.
+  popupMenu_->Menu().Add(
+      std::string(texts::kPrestavkaBut), [this] { Raise(LockEventKind::PrestavkaClick); },
+      "Prestavka1");
 
   tray_ = std::make_unique<lockengine::TBUTrayIcon>(this, "BUTrayIcon1",
                                                     lockengine::MakeWin32TrayBackend(this));
@@ -218,7 +222,10 @@ void LockWindow::CreateLoginPage() {
              texts::kOdhlasitUseraBut, ui::style::kRed);
   MakeButton(prihlasitBut_, page, ids::kPrihlasitBut, {248, 232, 161, 57}, texts::kPrihlasitBut,
              ui::style::kLockGreen);
-  MakeButton(skrytBut_, page, ids::kSkrytBut, {160, 328, 161, 57}, texts::kSkrytBut,
+  // Under the log-off button, both shown only during a guest's period.
+  MakeButton(prestavkaBut_, page, ids::kPrestavkaBut, {80, 328, 161, 57}, texts::kPrestavkaBut,
+             ui::style::kLockBrown);
+  MakeButton(skrytBut_, page, ids::kSkrytBut, {248, 328, 161, 57}, texts::kSkrytBut,
              ui::style::kLockNavy);
   MakeLabel(datod_, page, ids::kDatod, 40, 408, "", 16, ui::style::kLockPeriod);
   MakeLabel(datdo_, page, ids::kDatdo, 40, 432, "", 16, ui::style::kLockPeriod);
@@ -270,6 +277,11 @@ void LockWindow::CreateSettingsPage() {
   uklidPoHostovi_.SetColor(ui::clBlack);
   layout_.Place(uklidPoHostovi_, {16, 312, 200, 20});
   layout_.Font(uklidPoHostovi_, ui::style::LockGroup());
+  MakeLabel(prestavkaNejvyseLabel_, page, ids::kPrestavkaNejvyseLabel, 16, 348,
+            texts::kPrestavkaNejvyse, 13);
+  edit(prestavkaNejvyse_, page, ids::kPrestavkaNejvyse, {236, 344, 60, 24});
+  MakeLabel(necinnostLabel_, page, ids::kNecinnostLabel, 16, 380, texts::kNecinnost, 13);
+  edit(necinnost_, page, ids::kNecinnost, {236, 376, 60, 24});
 
   group(userAds_, ids::kUserAds, {456, 40, 420, 20 + 22 * static_cast<int>(kSwitchCount) + 8},
         texts::kUserAds);
@@ -307,7 +319,14 @@ void LockWindow::CreateSettingsPage() {
 // (client/lock_events.h), the timers and the guard's wake-up call the model's host methods.
 void LockWindow::WireEvents() {
   using K = LockEventKind;
-  binder_.BindEvent(timer1_->OnTimer, &LockScreenModel::OnTimer1);
+  // Each second the model hears how long the guest has been away from the keyboard and pointer
+  // (this session's last input), then ticks.
+  timer1_->OnTimer = [this](auto&&...) {
+    LockEvent idle = MakeEvent(K::InputIdle);
+    idle.index = SecondsSinceInput();
+    binder_.Run(&LockScreenModel::Handle, idle);
+    binder_.Run(&LockScreenModel::OnTimer1);
+  };
   binder_.BindEvent(timer2_->OnTimer, &LockScreenModel::OnTimer2);
   hotKey_->OnHotKey = [this](auto&&...) { Raise(K::HotKey); };
   Bind(kod_, K::KodChanged);
@@ -315,6 +334,7 @@ void LockWindow::WireEvents() {
   Bind(prihlasitBut_, K::PrihlasitClick);
   Bind(odhlasitUseraBut_, K::OdhlasitUseraClick);
   Bind(skrytBut_, K::SkrytClick);
+  Bind(prestavkaBut_, K::PrestavkaClick);
   for (std::size_t i = 0; i < kSwitchCount; ++i) {
     binder_.BindValue(switches_[i].OnClick, &LockScreenModel::Handle, [this, i] {
       LockEvent e = MakeEvent(K::CheckBoxChanged);
@@ -339,12 +359,20 @@ void LockWindow::WireEvents() {
   Bind(orderLink_, K::OrderLink);
   Bind(adminheslo_, K::AdminhesloChanged);
   Bind(provoz_, K::ProvozChanged);
+  Bind(prestavkaNejvyse_, K::PrestavkaNejvyseChanged);
+  Bind(necinnost_, K::NecinnostChanged);
   Bind(servercesta_.EditField(), K::ServercestaChanged);
   servercesta_.OnExit = [this](auto&&...) { Raise(K::ServercestaExit); };
   Bind(pozadiFile_.EditField(), K::PozadiFileChanged);
   pozadiFile_.OnOpened = [this](ui::Component&, const std::string& value) {
     Raise(K::PozadiFilePicked, value);
   };
+}
+
+std::uint32_t LockWindow::SecondsSinceInput() {
+  LASTINPUTINFO last{sizeof(LASTINPUTINFO), 0};
+  if (!GetLastInputInfo(&last)) return 0;        // unknown: never idle
+  return (GetTickCount() - last.dwTime) / 1000;  // the tick count wraps; the difference does not
 }
 
 void LockWindow::Raise(LockEventKind kind, std::string text) {
@@ -471,6 +499,7 @@ void LockWindow::Mirror() {
   button(odhlasitUseraBut_, &LockScreenView::odhlasitUseraBut);
   button(prihlasitBut_, &LockScreenView::prihlasitBut);
   button(skrytBut_, &LockScreenView::skrytBut);
+  button(prestavkaBut_, &LockScreenView::prestavkaBut);
   if (changed(&LockScreenView::backgroundPicture)) SetBackground(pozadi_, v.backgroundPicture);
   if (changed(&LockScreenView::logoFile)) {
     if (v.logoFile.empty()) {
@@ -485,6 +514,8 @@ void LockWindow::Mirror() {
   };
   text(adminheslo_, &LockScreenView::adminheslo);
   text(provoz_, &LockScreenView::provoz);
+  text(prestavkaNejvyse_, &LockScreenView::prestavkaNejvyse);
+  text(necinnost_, &LockScreenView::necinnost);
   text(servercesta_.EditField(), &LockScreenView::servercesta);
   text(pozadiFile_.EditField(), &LockScreenView::pozadiFile);
   if (changed(&LockScreenView::uid)) uid_.SetCaption(v.uid);
@@ -548,6 +579,7 @@ void LockWindow::OnWindowAction(ui::WindowAction action) {
         CloseClipboard();
       }
       break;
+    case A::CloseNotices: notices_.CloseAll(); break;
   }
 }
 

@@ -129,6 +129,7 @@ class LockWindow final : public ui::Form, public lockengine::FormWindow, private
   void OnDpiChanged(int dpi, const RECT& suggested);
   // Raises one event of the model.
   void Raise(LockEventKind kind, std::string text = {});
+  static std::uint32_t SecondsSinceInput();
   // A control that raises `kind`: a press of a button or a link, or text typed into an edit.
   template <class Clickable>
   void Bind(Clickable& control, LockEventKind kind) {
@@ -179,13 +180,14 @@ class LockWindow final : public ui::Form, public lockengine::FormWindow, private
   ui::Label zamceno_, infoLabel_, label1_, datod_, datdo_, smidelit_;
   ui::Bevel bevel1_;
   ui::Edit kod_;
-  widgets::TColorButton odhlasitUseraBut_, prihlasitBut_, skrytBut_;
+  widgets::TColorButton odhlasitUseraBut_, prihlasitBut_, skrytBut_, prestavkaBut_;
 
   // TabSheet2.
   widgets::PictureBox pozadi2_;
-  ui::Label heading_, servercestaLabel_, uidLabel_, uid_, provozLabel_, pozadiLabel_;
+  ui::Label heading_, servercestaLabel_, uidLabel_, uid_, provozLabel_, pozadiLabel_,
+      prestavkaNejvyseLabel_, necinnostLabel_;
   ui::GroupBox adminpass_, nastaveni_, userAds_;
-  ui::Edit adminheslo_, provoz_;
+  ui::Edit adminheslo_, provoz_, prestavkaNejvyse_, necinnost_;
   widgets::TBUDirectoryBox servercesta_;
   widgets::TBUFileNameBox pozadiFile_;
   std::array<ui::CheckBox, kSwitchCount> switches_;

@@ -4,6 +4,7 @@
 
 #include "client/lock_screen_texts.h"
 #include "client/lock_window_ids.h"
+#include "formats/validity.h"
 #include "platform/wide_win.h"
 #include "ui/dpi_layout_win.h"
 #include "ui/gdi_canvas_win.h"
@@ -15,6 +16,7 @@ namespace sentavo::client {
 namespace {
 
 constexpr UINT_PTR kCloseTimer = 1;
+constexpr UINT_PTR kSecondTimer = 2;  // a notice's own countdown
 constexpr int kClientWidth = 320, kMargin = 12, kPad = 10, kTextWidth = kClientWidth - 16;
 constexpr int kCountdownHeight = 32;
 const COLORREF kBackground = ui::ToColorRef(ui::style::kNoticeBackground);
@@ -73,15 +75,24 @@ class Notices::NoticeWindow final : public ui::Window {
     return ui::Window::Create(spec);
   }
   ui::Window text, countdown;
+  bool ownCountdown = false;
+  int secondsLeft = 0;
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
     switch (msg) {
       // Never activated, not even by a click: the guest's program keeps the keyboard.
       case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+      case WM_TIMER:
+        if (wp == kSecondTimer) {
+          if (secondsLeft > 0) --secondsLeft;
+          countdown.SetText(CountdownText(secondsLeft));
+          return 0;
+        }
+        Destroy();
+        return 0;
       case WM_LBUTTONDOWN:
-      case WM_NCLBUTTONDOWN:
-      case WM_TIMER: Destroy(); return 0;
+      case WM_NCLBUTTONDOWN: Destroy(); return 0;
       case WM_CTLCOLORSTATIC: {
         const HDC dc = reinterpret_cast<HDC>(wp);
         const bool isCountdown = reinterpret_cast<HWND>(lp) == countdown.hwnd();
@@ -154,12 +165,18 @@ void Notices::Show(const ui::NoticeRequest& request, const std::string& countdow
     if (!w->Create(work, width, height, style, exStyle, margin)) continue;
     CreateStatic(w->text, w->hwnd(), ids::kNoticeText, text, {s(8), pad, textWidth, textHeight},
                  textFont_);
+    const int seconds = std::clamp(request.seconds, 1, 60);
     if (request.countdown) {
-      CreateStatic(w->countdown, w->hwnd(), ids::kNoticeCountdown, Widen(countdown),
+      const std::string shown = request.ownCountdown ? CountdownText(seconds) : countdown;
+      CreateStatic(w->countdown, w->hwnd(), ids::kNoticeCountdown, Widen(shown),
                    {s(8), pad + textHeight + s(4), textWidth, countdownHeight}, countdownFont_);
     }
-    SetTimer(w->hwnd(), kCloseTimer, static_cast<UINT>(std::clamp(request.seconds, 1, 60)) * 1000u,
-             nullptr);
+    if (request.countdown && request.ownCountdown) {
+      w->ownCountdown = true;
+      w->secondsLeft = seconds;
+      SetTimer(w->hwnd(), kSecondTimer, 1000, nullptr);
+    }
+    SetTimer(w->hwnd(), kCloseTimer, static_cast<UINT>(seconds) * 1000u, nullptr);
     SetWindowPos(w->hwnd(), HWND_TOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     windows_.push_back(std::move(w));
@@ -170,7 +187,7 @@ void Notices::Show(const ui::NoticeRequest& request, const std::string& countdow
 void Notices::UpdateCountdown(const std::string& countdown) {
   Prune();
   for (const auto& w : windows_) {
-    if (w->countdown.hwnd()) w->countdown.SetText(countdown);
+    if (w->countdown.hwnd() && !w->ownCountdown) w->countdown.SetText(countdown);
   }
 }
 

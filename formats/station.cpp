@@ -92,6 +92,7 @@ std::string_view StateName(StationState s) {
   switch (s) {
     case StationState::Guest: return "guest";
     case StationState::Admin: return "admin";
+    case StationState::Break: return "break";
     case StationState::Locked: break;
   }
   return "locked";
@@ -133,6 +134,8 @@ std::optional<StationStatus> DecodeStatus(std::string_view text) {
     s.state = StationState::Guest;
   } else if (*state == "admin") {
     s.state = StationState::Admin;
+  } else if (*state == "break") {
+    s.state = StationState::Break;
   } else {
     return std::nullopt;
   }

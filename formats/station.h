@@ -41,8 +41,9 @@ std::optional<LocalTime> ParseLocalTime(std::string_view text);
 // Seconds between two moments, b - a, whatever the offsets.
 double SecondsBetween(const LocalTime& a, const LocalTime& b);
 
-enum class StationState { Locked, Guest, Admin };
-std::string_view StateName(StationState s);  // "locked", "guest", "admin"
+// Break: a guest's period stands still behind the lock until its code comes back.
+enum class StationState { Locked, Guest, Admin, Break };
+std::string_view StateName(StationState s);  // "locked", "guest", "admin", "break"
 
 // What became of the latest command: "ok", or why it was refused.
 struct CommandOutcome {

@@ -1,6 +1,7 @@
 #include "formats/usage_log.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "formats/station.h"
 
@@ -8,7 +9,8 @@ namespace sentavo {
 
 namespace {
 
-constexpr std::string_view kEndings[] = {"odhlášení", "vypršení", "platnost", "správce", "obnova"};
+constexpr std::string_view kEndings[] = {"odhlášení", "vypršení", "platnost",
+                                         "správce",   "obnova",   "přestávka"};
 
 std::string Time(const DateTime& t) {
   char buf[32];
@@ -104,7 +106,7 @@ std::optional<UsageLine> DecodeUsageLine(std::string_view line) {
       seconds.find_first_not_of("0123456789") != std::string::npos)
     return std::nullopt;
   l.seconds = std::stoll(seconds);
-  for (int e = 0; e < 5; ++e) {
+  for (std::size_t e = 0; e < std::size(kEndings); ++e) {
     if ((*f)[5] == kEndings[e]) {
       l.ending = static_cast<PeriodEnding>(e);
       return l;

@@ -14,8 +14,9 @@
 
 namespace sentavo {
 
-enum class PeriodEnding { LogOff, Expiry, Validity, Operator, Recovery };
-// "odhlášení", "vypršení", "platnost", "správce", "obnova".
+// Break: the guest stepped away and did not come back before the break ran out.
+enum class PeriodEnding { LogOff, Expiry, Validity, Operator, Recovery, Break };
+// "odhlášení", "vypršení", "platnost", "správce", "obnova", "přestávka".
 std::string_view EndingName(PeriodEnding e);
 
 struct UsageLine {

@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   if (rows.size() != (extension == ".json" ? 1u : 0u)) std::abort();
   for (const admin::OverviewRow& r : rows) {
-    if (r.stav != "Zamčeno" && r.stav != "Host" && r.stav != "Správce" && r.stav != "Nedostupný")
+    if (r.stav != "Zamčeno" && r.stav != "Host" && r.stav != "Správce" && r.stav != "Přestávka" &&
+        r.stav != "Nedostupný")
       std::abort();
     for (const std::string* cell :
          {&r.pocitac, &r.kod, &r.zbyva, &r.od, &r.posledniHlaseni, &r.ochrana}) {

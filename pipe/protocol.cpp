@@ -36,7 +36,7 @@ enum class RequestType : std::uint8_t {
 };
 constexpr std::uint8_t kLastMessageKind = static_cast<std::uint8_t>(ui::Message::Kind::Plain);
 constexpr std::uint8_t kLastWindowAction =
-    static_cast<std::uint8_t>(ui::WindowAction::EmptyClipboard);
+    static_cast<std::uint8_t>(ui::WindowAction::CloseNotices);
 
 // Where a text may be cut: never inside a character.
 std::string_view CutAtCharacter(std::string_view text, std::size_t max) {
@@ -249,6 +249,7 @@ void PutRequest(Writer& w, const ui::Request& request) {
           w.Text(q.text);
           w.I32(q.seconds);
           w.Bool(q.countdown);
+          w.Bool(q.ownCountdown);
         } else {
           w.U8(static_cast<std::uint8_t>(RequestType::WindowAction));
           w.U8(static_cast<std::uint8_t>(q));
@@ -281,6 +282,7 @@ ui::Request GetRequest(Reader& r) {
       n.text = r.Text();
       n.seconds = r.I32();
       n.countdown = r.Bool();
+      n.ownCountdown = r.Bool();
       // A notice stays a notice: never a window that does not go away.
       if (n.seconds < 1 || n.seconds > 60) r.fail();
       return n;
@@ -306,6 +308,7 @@ std::vector<std::uint8_t> EncodeFrame(const ToGuard& message) {
         w.Bool(e->checked);
         break;
       case client::Payload::Flag: w.Bool(e->checked); break;
+      case client::Payload::Count: w.U32(e->index); break;
       case client::Payload::Point:
         w.I32(e->point.x);
         w.I32(e->point.y);
@@ -382,6 +385,7 @@ std::optional<ToGuard> DecodeToGuard(std::span<const std::uint8_t> body) {
         e.checked = r.Bool();
         break;
       case client::Payload::Flag: e.checked = r.Bool(); break;
+      case client::Payload::Count: e.index = r.U32(); break;
       case client::Payload::Point:
         e.point.x = r.I32();
         e.point.y = r.I32();

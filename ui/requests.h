@@ -43,16 +43,18 @@ enum class WindowAction {
   HideTrayApplication,             // the tray icon hides the application and its task-list entry
   ActivateTray,                    // the tray icon appears
   EmptyClipboard,                  // what the last person at the PC copied is gone
+  CloseNotices,                    // the notices shown go at once
 };
 
 // A notice for the person at the PC that takes nothing from what they are doing: a small topmost
 // window in a corner of every monitor that never takes the keyboard focus, with the system's
 // exclamation sound; it goes after `seconds` or at a click. With `countdown`, it shows the
-// window's countdown live beneath the text.
+// window's countdown live beneath the text; with `ownCountdown` as well, the notice's own seconds.
 struct NoticeRequest {
   std::string text;
   int seconds = 15;
   bool countdown = true;
+  bool ownCountdown = false;
   bool operator==(const NoticeRequest&) const = default;
 };
 

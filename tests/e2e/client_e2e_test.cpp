@@ -8,6 +8,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <thread>
 
 #include "client/lock_screen_texts.h"
 #include "client/lock_window_ids.h"
@@ -260,6 +261,35 @@ TEST_F(ClientE2E, GuestCodeCountsDownSecondBySecondAndLogsOff) {
   // In use on no PC, so a second login takes it again.
   TypeCode("host42");
   EXPECT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kUserLoggedIn; }, 10s));
+}
+
+// "Přestávka": the lock comes back at once, the period's time stands still while the break's
+// runs on the display, another code is turned away, and the same code goes on where it stopped.
+TEST_F(ClientE2E, ABreakLocksAtOnceStopsTheClockAndTheSameCodeResumes) {
+  IssueCode("host42", 600, /*reusable=*/true);
+  IssueCode("jiny", 600, /*reusable=*/true);
+  StartLocked();
+  TypeCode("host42");
+  ASSERT_TRUE(WaitUntil([&] { return IsVisible(Control(ids::kPrestavkaBut)); }, 10s));
+  Click(Control(ids::kPrestavkaBut));
+  ASSERT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kOnBreak; }, 10s));
+  EXPECT_TRUE(IsEnabled(Control(ids::kKod)));
+  EXPECT_FALSE(IsVisible(Control(ids::kPrestavkaBut)));
+  ASSERT_TRUE(WaitUntil([&] { return Text(ids::kOdpocetLED).starts_with("0:09:5"); }, 10s));
+  const std::int32_t stopped = CodeFile("host42").secondsLeft;
+  std::this_thread::sleep_for(3s);
+  EXPECT_EQ(CodeFile("host42").secondsLeft, stopped);
+  EXPECT_TRUE(CodeFile("host42").loggedIn);
+  Screenshot("break");
+  TypeCode("jiny");
+  ASSERT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kReservedForBreak; }, 10s));
+  EXPECT_FALSE(CodeFile("jiny").loggedIn);
+
+  TypeCode("host42");
+  ASSERT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kUserLoggedIn; }, 10s));
+  EXPECT_FALSE(IsEnabled(Control(ids::kKod)));
+  EXPECT_TRUE(WaitUntil([&] { return CodeFile("host42").secondsLeft < stopped; }, 10s));
+  EXPECT_GE(CodeFile("host42").secondsLeft, stopped - 3);
 }
 
 TEST_F(ClientE2E, TwoSecondCodeExpiresAndLeavesTheCodeUsedUp) {
@@ -654,6 +684,38 @@ TEST_F(StationE2E, EveryWayAPeriodEndsIsOneLineOfTheUsageLog) {
 
 // The guest works in another program when a minute is left: the notice shows in the corner, with
 // the exclamation sound and the countdown, and the guest's program keeps the keyboard.
+// A guest away from the keyboard and the pointer for the idle minutes (one here) is warned with a
+// minute of the notice's own, counting down; the first real input withdraws the warning. (The
+// driver's typing is no input to Windows: only SendInput is.)
+TEST_F(StationE2E, AGuestAwayForTheIdleMinutesIsWarnedAndTheFirstInputWithdrawsIt) {
+  const std::string settings = "necinnost=1\r\n";
+  WriteAll(app_ / "SentavoGuard.cfg",
+           std::span(reinterpret_cast<const std::uint8_t*>(settings.data()), settings.size()));
+  StartLocked();
+  IssueCode("4714", 3600, /*reusable=*/true);
+  TypeCode("4714");
+  ASSERT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kUserLoggedIn; }, 10s));
+  ProcessWindow notice;
+  ASSERT_TRUE(WaitUntil([&] { return (notice = Notice()).hwnd != nullptr; }, 75s));
+  EXPECT_EQ(NoticeText(notice.hwnd), texts::kIdleWarning);
+  const std::string shown = TextUtf8(FindControl(notice.hwnd, ids::kNoticeCountdown));
+  EXPECT_TRUE(shown.starts_with("0:00:5") || shown == "0:01:00") << shown;
+  EXPECT_TRUE(WaitUntil(
+      [&] { return TextUtf8(FindControl(notice.hwnd, ids::kNoticeCountdown)) != shown; }, 5s))
+      << "the notice's own countdown does not run";
+  Screenshot("idle-warning");
+
+  INPUT move{};
+  move.type = INPUT_MOUSE;
+  move.mi.dx = 1;
+  move.mi.dwFlags = MOUSEEVENTF_MOVE;
+  ASSERT_EQ(SendInput(1, &move, sizeof move), 1u);
+  EXPECT_TRUE(WaitUntil([&] { return Notice().hwnd == nullptr; }, 5s))
+      << "the input did not withdraw the warning";
+  EXPECT_EQ(Text(ids::kInfoLabel), texts::kUserLoggedIn);
+  EXPECT_NE(Text(ids::kOdpocetLED), "LOCKED");
+}
+
 TEST_F(StationE2E, AGuestWithAMinuteLeftIsWarnedAndKeepsTheFocus) {
   StartLocked();
   IssueCode("4713", 65, /*reusable=*/false);

@@ -19,8 +19,9 @@ TEST(UsageLogCodec, WritesTheLineASpreadsheetReadsAndReadsItBack) {
   EXPECT_EQ(EncodeUsageLine(Line("say \"hi\"")).substr(6, 13), "\"say \"\"hi\"\"\";");
   EXPECT_EQ(DecodeUsageLines(EncodeUsageLine(Line("č\r\nx")))[0].code, "č  x");
   for (const std::string code : {"4712", "a;b", "say \"hi\"", "\"", ";", "", "č"}) {
-    for (const PeriodEnding e : {PeriodEnding::LogOff, PeriodEnding::Expiry, PeriodEnding::Validity,
-                                 PeriodEnding::Operator, PeriodEnding::Recovery}) {
+    for (const PeriodEnding e :
+         {PeriodEnding::LogOff, PeriodEnding::Expiry, PeriodEnding::Validity,
+          PeriodEnding::Operator, PeriodEnding::Recovery, PeriodEnding::Break}) {
       std::string encoded = EncodeUsageLine(Line(code, e));
       const auto lines = DecodeUsageLines(encoded);
       ASSERT_EQ(lines.size(), 1u) << encoded;
@@ -31,6 +32,7 @@ TEST(UsageLogCodec, WritesTheLineASpreadsheetReadsAndReadsItBack) {
   EXPECT_EQ(EndingName(PeriodEnding::Validity), "platnost");
   EXPECT_EQ(EndingName(PeriodEnding::Operator), "správce");
   EXPECT_EQ(EndingName(PeriodEnding::Recovery), "obnova");
+  EXPECT_EQ(EndingName(PeriodEnding::Break), "přestávka");
 }
 
 TEST(UsageLogCodec, AFileIsReadPastItsHeaderAndItsDamagedLines) {

@@ -78,6 +78,10 @@ TEST_F(Overview, RowsShowEachStatusFileAndMarkStaleAndDamagedOnesUnavailable) {
   locked.guarded = false;
   Put(locked);
   Put(Station("Pc-C", StationState::Admin, 29));  // under 30 s: still reporting
+  StationStatus onBreak = Station("pc-f", StationState::Break, 3);
+  onBreak.code = "4712";
+  onBreak.secondsLeft = 590;  // the period's time, standing still
+  Put(onBreak);
   StationStatus stale = Station("pc-d", StationState::Guest, 31);
   stale.code = "88";
   stale.secondsLeft = 100;
@@ -96,13 +100,15 @@ TEST_F(Overview, RowsShowEachStatusFileAndMarkStaleAndDamagedOnesUnavailable) {
   files.Put(kStav + "pc-e.json.~1a2b.tmp", EncodeStatus(Station("pc-e", StationState::Locked, 1)));
   StartLoggedIn();
 
-  EXPECT_EQ(Stations(),
-            (Names{"big", "broken", "liar", "PC-A", "pc-b", "Pc-C", "pc-d", "typed", "unread"}));
+  EXPECT_EQ(Stations(), (Names{"big", "broken", "liar", "PC-A", "pc-b", "Pc-C", "pc-d", "pc-f",
+                               "typed", "unread"}));
   EXPECT_EQ(Row("pc-b"), (OverviewRow{"pc-b", "pc-b", "Host", "4711", "1:05:09", "9:16:53",
                                       "9:26:51", "ano", ""}));
   EXPECT_EQ(Row("PC-A"),
             (OverviewRow{"PC-A", "PC-A", "Zamčeno", "", "", "9:16:53", "9:26:48", "ne", ""}));
   EXPECT_EQ(Row("Pc-C").stav, "Správce");
+  EXPECT_EQ(Row("pc-f").stav, "Přestávka");
+  EXPECT_EQ(Row("pc-f").zbyva, "0:09:50");
   // Silent for longer than 30 s: its time left is no longer known, the last report still is.
   EXPECT_EQ(Row("pc-d"),
             (OverviewRow{"pc-d", "pc-d", "Nedostupný", "88", "", "9:16:53", "9:26:22", "ano", ""}));

@@ -187,6 +187,8 @@ TEST_F(StartUp, SavedDefaultsComeBackExactlyAtTheNextStart) {
   screen.OnServercestaChanged("\\\\server\\codes");
   screen.OnPozadiFilePicked("C:\\pic.jpg");
   screen.OnUklidPoHostoviChanged(true);
+  screen.OnPrestavkaNejvyseChanged("25");
+  screen.OnNecinnostChanged("7");
   EXPECT_EQ(screen.view().backgroundPicture, "");  // no such file
   screen.TakeGuardDuties();
   screen.OnUlozitDefault();
@@ -207,6 +209,8 @@ TEST_F(StartUp, SavedDefaultsComeBackExactlyAtTheNextStart) {
   EXPECT_EQ(v.servercesta, "\\\\server\\codes\\");
   EXPECT_EQ(v.pozadiFile, "C:\\pic.jpg");
   EXPECT_TRUE(v.uklidPoHostovi);
+  EXPECT_EQ(v.prestavkaNejvyse, "25");
+  EXPECT_EQ(v.necinnost, "7");
 }
 
 // An old file's plain password admits until "Uložit default" stores its hash; a hash in the box

@@ -59,6 +59,7 @@ std::vector<ToGuard> EveryToGuard() {
     }
     if (e.kind == LockEventKind::CheckBoxChanged) e.index = 15, e.checked = true;
     if (e.kind == LockEventKind::Pointer) e.point = {-5, 70000};
+    if (e.kind == LockEventKind::InputIdle) e.index = 0xFFFFFFFFu;
     all.push_back(e);
   }
   return all;
@@ -67,13 +68,14 @@ std::vector<ToGuard> EveryToGuard() {
 std::vector<ToClient> EveryToClient() {
   return {ViewMessage{Unusual()},
           ViewMessage{},
-          RequestsMessage{{ui::ErrorMessage("Chyba"), ui::InformationMessage("Informace"),
-                           ui::StopMessage("Sentavo", "Stop"), ui::PlainMessage("Titul", "Text"),
-                           ui::ShowWindowRequest{2, true},
-                           ui::OpenUrlRequest{"https://example.cz/"}, ui::EndProgramRequest{1},
-                           ui::WindowAction::HideApplicationWindow, ui::WindowAction::ActivateTray,
-                           ui::NoticeRequest{"Zbývá 1 minuta.", 15, true},
-                           ui::NoticeRequest{"Zpráva správce", 30, false}}},
+          RequestsMessage{
+              {ui::ErrorMessage("Chyba"), ui::InformationMessage("Informace"),
+               ui::StopMessage("Sentavo", "Stop"), ui::PlainMessage("Titul", "Text"),
+               ui::ShowWindowRequest{2, true}, ui::OpenUrlRequest{"https://example.cz/"},
+               ui::EndProgramRequest{1}, ui::WindowAction::HideApplicationWindow,
+               ui::WindowAction::ActivateTray, ui::NoticeRequest{"Zbývá 1 minuta.", 15, true},
+               ui::NoticeRequest{"Zpráva správce", 30, false},
+               ui::NoticeRequest{"Nečinnost", 60, true, true}, ui::WindowAction::CloseNotices}},
           RequestsMessage{},
           SwitchMessage{0, true},
           SwitchMessage{15, false},
