@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "administration/admin_texts.h"
+#include "formats/station_settings.h"
 
 namespace sentavo::admin {
 namespace {
@@ -189,13 +190,8 @@ StationRows ReadOverview(const FileAccess& files, const std::string& share, cons
 std::optional<int> ParseMinutes(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  if (text.empty() || text.size() > 3) return std::nullopt;
-  int value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  if (value < kMinAddMinutes || value > kMaxAddMinutes) return std::nullopt;
+  const std::optional<int> value = sentavo::ParseMinutes(text);
+  if (!value || *value < kMinAddMinutes || *value > kMaxAddMinutes) return std::nullopt;
   return value;
 }
 

@@ -319,12 +319,18 @@ void LockWindow::CreateSettingsPage() {
 // (client/lock_events.h), the timers and the guard's wake-up call the model's host methods.
 void LockWindow::WireEvents() {
   using K = LockEventKind;
-  // Each second the model hears how long the guest has been away from the keyboard and pointer
-  // (this session's last input), then ticks.
+  // Before each tick the model hears how long the guest has been away from the keyboard and the
+  // pointer (this session's last input) — when its minute changes: the idle rules work in whole
+  // minutes from the moment they are crossed, and input brings the minute back to 0. A second
+  // that changes nothing sends nothing (on the guard's pipe, no frame).
   timer1_->OnTimer = [this](auto&&...) {
-    LockEvent idle = MakeEvent(K::InputIdle);
-    idle.index = SecondsSinceInput();
-    binder_.Run(&LockScreenModel::Handle, idle);
+    const std::uint32_t seconds = SecondsSinceInput();
+    if (!reportedIdle_ || seconds / 60 != *reportedIdle_ / 60) {
+      reportedIdle_ = seconds;
+      LockEvent idle = MakeEvent(K::InputIdle);
+      idle.index = seconds;
+      binder_.Run(&LockScreenModel::Handle, idle);
+    }
     binder_.Run(&LockScreenModel::OnTimer1);
   };
   binder_.BindEvent(timer2_->OnTimer, &LockScreenModel::OnTimer2);

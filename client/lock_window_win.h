@@ -156,6 +156,8 @@ class LockWindow final : public ui::Form, public lockengine::FormWindow, private
   ModelFactory factory_;
   ui::DpiLayout layout_;
   std::optional<LockScreenView> shown_;
+  // The guest's idle seconds as last told to the model.
+  std::optional<std::uint32_t> reportedIdle_;
   std::optional<std::string> shownTrayHint_;
   MonitorCovers covers_;  // the other monitors, while locked
 

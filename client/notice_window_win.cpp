@@ -47,10 +47,10 @@ BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
 // accelerator.
 bool CreateStatic(ui::Window& label, HWND parent, int id, const std::wstring& text,
                   const ui::Bounds& bounds, HFONT font) {
-  ui::WindowSpec spec = ui::WindowSpec::Child(parent, id, bounds, SS_CENTER | SS_NOPREFIX);
-  spec.className = L"STATIC";
-  spec.title = text;
-  if (!label.CreateControl(spec)) return false;
+  ui::WindowSpec control = ui::WindowSpec::Child(parent, id, bounds, SS_CENTER | SS_NOPREFIX);
+  control.className = L"STATIC";
+  control.title = text;
+  if (!label.CreateControl(control)) return false;
   SendMessageW(label.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return true;
 }
@@ -61,18 +61,18 @@ bool CreateStatic(ui::Window& label, HWND parent, int id, const std::wstring& te
 class Notices::NoticeWindow final : public ui::Window {
  public:
   bool Create(const RECT& work, int width, int height, DWORD style, DWORD exStyle, int margin) {
-    ui::WindowSpec spec;
-    spec.className = L"SentavoNotice";
-    spec.title = Widen(texts::kNoticeCaption);
-    spec.style = style;
-    spec.exStyle = exStyle;
-    spec.x = work.right - width - margin;
-    spec.y = work.bottom - height - margin;
-    spec.width = width;
-    spec.height = height;
-    spec.background = BackgroundBrush();
-    spec.cursor = LoadCursorW(nullptr, IDC_HAND);
-    return ui::Window::Create(spec);
+    ui::WindowSpec notice;
+    notice.className = L"SentavoNotice";
+    notice.title = Widen(texts::kNoticeCaption);
+    notice.style = style;
+    notice.exStyle = exStyle;
+    notice.x = work.right - width - margin;
+    notice.y = work.bottom - height - margin;
+    notice.width = width;
+    notice.height = height;
+    notice.background = BackgroundBrush();
+    notice.cursor = LoadCursorW(nullptr, IDC_HAND);
+    return ui::Window::Create(notice);
   }
   ui::Window text, countdown;
   bool ownCountdown = false;
