@@ -22,6 +22,10 @@ inline constexpr int kZamknout = 2402;
 inline constexpr int kPridatCas = 2403;
 inline constexpr int kZprava = 2404;
 inline constexpr int kPrikazInfo = 2405;
+inline constexpr int kUdrzba = 2406;  // "Údržba", or "Do provozu" for a PC out of service
+inline constexpr int kRestartovat = 2407;
+inline constexpr int kVypnout = 2408;
+inline constexpr int kProbudit = 2409;
 inline constexpr int kInputPrompt = 2410;
 inline constexpr int kInputEdit = 2411;
 
@@ -78,6 +82,8 @@ inline constexpr int kUlozitNastaveni = 2309;
 inline constexpr int kPredprava = 2310;
 inline constexpr int kFirstPredprava = 2311;  // sixteen: asFrontApp, then the rights set
 inline constexpr int kOrderLink = 2330;
+inline constexpr int kProbouzetLabel = 2331;
+inline constexpr int kProbouzet = 2332;
 
 // "Statistika".
 inline constexpr int kMesicLabel = 2500;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "administration/ui_requests.h"
+#include "administration/wake_up.h"
 #include "formats/code_record.h"
 #include "formats/codes_list.h"
 #include "formats/config_record.h"
@@ -28,6 +29,8 @@ struct AdminServices {
   const Clock& clock;
   const DateTimeFormats& formats;
   CodeNameSource& names;
+  // The network for "Probudit"; with none, no PC is woken.
+  WakePort* wake = nullptr;
 };
 
 struct AdminState {

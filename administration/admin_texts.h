@@ -65,12 +65,49 @@ inline constexpr std::string_view kStateLocked = "Zamčeno";
 inline constexpr std::string_view kStateGuest = "Host";
 inline constexpr std::string_view kStateAdmin = "Správce";
 inline constexpr std::string_view kStateBreak = "Přestávka";
+inline constexpr std::string_view kStateMaintenance = "Údržba";
 inline constexpr std::string_view kStateUnavailable = "Nedostupný";
 inline constexpr std::string_view kGuardedYes = "ano";
 inline constexpr std::string_view kGuardedNo = "ne";
 inline constexpr std::string_view kZamknout = "Zamknout";
 inline constexpr std::string_view kPridatCas = "Přidat čas…";
 inline constexpr std::string_view kZprava = "Zpráva…";
+inline constexpr std::string_view kUdrzba = "Údržba";
+inline constexpr std::string_view kDoProvozu = "Do provozu";
+inline constexpr std::string_view kRestartovat = "Restartovat";
+inline constexpr std::string_view kVypnout = "Vypnout";
+inline constexpr std::string_view kProbudit = "Probudit";
+// The operator's confirmation before each of those acts on "PC1".
+inline constexpr std::string_view kConfirmCaption = "Potvrzení";
+inline std::string ConfirmUdrzba(std::string_view pc) {
+  return "Převést počítač " + std::string(pc) +
+         " do údržby? Probíhající období se ukončí a počítač přijme jen heslo správce.";
+}
+inline std::string ConfirmDoProvozu(std::string_view pc) {
+  return "Vrátit počítač " + std::string(pc) + " do provozu?";
+}
+inline std::string ConfirmRestartovat(std::string_view pc) {
+  return "Restartovat počítač " + std::string(pc) + "? Probíhající období se ukončí.";
+}
+inline std::string ConfirmVypnout(std::string_view pc) {
+  return "Vypnout počítač " + std::string(pc) + "? Probíhající období se ukončí.";
+}
+inline std::string ConfirmProbudit(std::string_view pc) {
+  return "Probudit počítač " + std::string(pc) + "?";
+}
+// "Probudit": the PC never reported an adapter, or a packet could not be sent.
+inline std::string NoMacs(std::string_view pc) {
+  return "Počítač " + std::string(pc) + " nenahlásil žádnou síťovou kartu, nelze jej probudit.";
+}
+inline std::string WakeNotSent(std::string_view address, int error) {
+  return "Paket pro probuzení se nepodařilo odeslat na adresu " + std::string(address) +
+         " (chyba " + std::to_string(error) + ").";
+}
+// Under the list: "Probudit (14:05:00): odesláno na 192.168.1.255, 255.255.255.255."
+inline std::string WakeSent(std::string_view at, std::string_view addresses) {
+  return std::string(kProbudit) + " (" + std::string(at) + "): odesláno na " +
+         std::string(addresses) + ".";
+}
 inline constexpr std::string_view kAddTimeCaption = "Přidat čas";
 inline constexpr std::string_view kAddTimePrompt = "Kolik minut přidat (1–600):";
 inline constexpr std::string_view kMessageCaption = "Zpráva";
@@ -183,6 +220,10 @@ inline constexpr std::string_view kServerPathLabel = "Cesta pro komunikaci se se
 inline constexpr std::string_view kBackgroundLabel = "Pozadí:";
 inline constexpr std::string_view kEstablishmentLabel = "Provozovna:";
 inline constexpr std::string_view kUlozitNastaveni = "Uložit nastavení";
+inline constexpr std::string_view kProbouzetLabel = "Probouzet na adresu:";
+inline constexpr std::string_view kBadWakeAddress =
+    "Adresa pro probouzení musí být adresa IPv4 (například 192.168.1.255), nebo prázdná pro "
+    "všechny sítě. Nastavení nebylo uloženo.";
 inline constexpr std::string_view kPredpravaGroup =
     " Přednastavená práva PC (platná i po přihlášení): ";
 inline constexpr std::string_view kOrderLink = "Objednat Sentavo můžete zde...";

@@ -269,6 +269,15 @@ void CodeWindow::BuildSettingsTab(HWND page) {
   place(provoz_, {146, 236, 422, 26});
   layout_.Font(provoz_, ui::style::AdminBox(12));
 
+  // Where "Probudit" sends: empty for every network this PC is on.
+  probouzetLabel_.Create(page, ids::kProbouzetLabel, {12, 290, 170, 20}, text::kProbouzetLabel);
+  place(probouzetLabel_, {12, 290, 170, 20});
+  WhiteOnBlack(probouzetLabel_, label);
+  probouzet_.Create(page, ids::kProbouzet, {186, 286, 190, 26});
+  place(probouzet_, {186, 286, 190, 26});
+  layout_.Font(probouzet_, ui::style::AdminBox(12));
+  probouzet_.SetMaxLength(15);
+
   ulozitNastaveni_.Create(page, ids::kUlozitNastaveni, {388, 280, 180, 40},
                           std::string(text::kUlozitNastaveni));
   place(ulozitNastaveni_, {388, 280, 180, 40});
@@ -313,6 +322,33 @@ void CodeWindow::WireEvents() {
                    [this] { overview_.Run(&OverviewModel::OnZamknout); });
   prehledMenu_.Add(std::string(text::kPridatCas), [this] { AskMinutes(); });
   prehledMenu_.Add(std::string(text::kZprava), [this] { AskMessage(); });
+  const auto confirmed = [this](std::string (*question)(std::string_view),
+                                void (OverviewModel::*action)()) {
+    return [this, question, action] { Confirmed(question, action); };
+  };
+  // "Údržba" asks the question of the way it goes: out of service, or back.
+  const auto udrzba = [this] {
+    const OverviewModel* model = overview_.model();
+    Confirmed(
+        model && model->view().selectedInMaintenance ? text::ConfirmDoProvozu : text::ConfirmUdrzba,
+        &OverviewModel::OnUdrzba);
+  };
+  udrzba_.OnClick = [udrzba](widgets::ColorButtonModel&) { udrzba(); };
+  restartovat_.OnClick = [f = confirmed(text::ConfirmRestartovat, &OverviewModel::OnRestartovat)](
+                             widgets::ColorButtonModel&) { f(); };
+  vypnout_.OnClick = [f = confirmed(text::ConfirmVypnout, &OverviewModel::OnVypnout)](
+                         widgets::ColorButtonModel&) { f(); };
+  probudit_.OnClick = [f = confirmed(text::ConfirmProbudit, &OverviewModel::OnProbudit)](
+                          widgets::ColorButtonModel&) { f(); };
+  prehledMenu_.Add("-");
+  prehledMenu_.Add(std::string(text::kUdrzba), udrzba);
+  prehledMenu_.Add(std::string(text::kDoProvozu), udrzba);
+  prehledMenu_.Add(std::string(text::kRestartovat),
+                   confirmed(text::ConfirmRestartovat, &OverviewModel::OnRestartovat));
+  prehledMenu_.Add(std::string(text::kVypnout),
+                   confirmed(text::ConfirmVypnout, &OverviewModel::OnVypnout));
+  prehledMenu_.Add(std::string(text::kProbudit),
+                   confirmed(text::ConfirmProbudit, &OverviewModel::OnProbudit));
   refreshTimer_.OnTimer = [this] { OnRefreshTimer(); };
   watchTimer_.OnTimer = [this] { OnWatchTimer(); };
 
@@ -362,6 +398,7 @@ void CodeWindow::WireEvents() {
   settings_.BindValue(pozadiFile_.EditField().OnChange, &SettingsModel::OnPozadiFileChanged,
                       [this] { return pozadiFile_.FileName(); });
   settings_.Bind(provoz_, &SettingsModel::OnProvozChanged);
+  settings_.Bind(probouzet_, &SettingsModel::OnProbouzetChanged);
   settings_.Bind(ulozitNastaveni_, &SettingsModel::OnUlozitNastaveni);
   // The model decides what a press opens; the window carries it out.
   orderLink_.SetOpener([this](const std::string&) {
@@ -438,6 +475,7 @@ void CodeWindow::MirrorSettings(const SettingsTab& s) {
   if (servercesta_.Directory() != s.servercesta) servercesta_.SetDirectory(s.servercesta);
   if (pozadiFile_.FileName() != s.pozadiFile) pozadiFile_.SetFileName(s.pozadiFile);
   SetIfDifferent(provoz_, s.provoz);
+  SetIfDifferent(probouzet_, s.probouzet);
   for (std::size_t i = 0; i < kSwitchCount; ++i) predpravaBoxes_[i]->SetChecked(s.predprava[i]);
   predprava_.SetVisible(s.predpravaVisible);
 }

@@ -55,6 +55,8 @@ class CodeWindow : public ui::Form {
   void ShowOverviewMenu(POINT screen);
   void AskMinutes();
   void AskMessage();
+  // Asks the operator `question` about the selected PC, and on "Yes" runs `action`.
+  void Confirmed(std::string (*question)(std::string_view pc), void (OverviewModel::*action)());
   // The 2-second refresh, and the quick look whether the stav folder's notification fired.
   void OnRefreshTimer();
   void OnWatchTimer();
@@ -88,7 +90,7 @@ class CodeWindow : public ui::Form {
 
   // "Přehled".
   ui::ReportListView prehled_;
-  widgets::TColorButton zamknout_, pridatCas_, zprava_;
+  widgets::TColorButton zamknout_, pridatCas_, zprava_, udrzba_, restartovat_, vypnout_, probudit_;
   ui::Label prikazInfo_;
   ui::PopupMenu prehledMenu_;
   ui::Timer refreshTimer_, watchTimer_;
@@ -115,8 +117,8 @@ class CodeWindow : public ui::Form {
 
   // "Nastavení".
   ui::GroupBox passwordGroup_, settingsGroup_, predprava_;
-  ui::Edit adminheslo_, provoz_;
-  ui::Label serverPathLabel_, backgroundLabel_, establishmentLabel_;
+  ui::Edit adminheslo_, provoz_, probouzet_;
+  ui::Label serverPathLabel_, backgroundLabel_, establishmentLabel_, probouzetLabel_;
   widgets::TBUDirectoryBox servercesta_;
   widgets::TBUFileNameBox pozadiFile_;
   std::array<std::unique_ptr<ui::CheckBox>, kSwitchCount> predpravaBoxes_;

@@ -56,6 +56,9 @@ std::string CommandCaption(std::string_view name) {
   if (name == "lock") return std::string(text::kZamknout);
   if (name == "addTime") return std::string(text::kAddTimeCaption);
   if (name == "message") return std::string(text::kMessageCaption);
+  if (name == "maintenance") return std::string(text::kUdrzba);
+  if (name == "restart") return std::string(text::kRestartovat);
+  if (name == "shutdown") return std::string(text::kVypnout);
   return Shown(name);
 }
 
@@ -78,7 +81,10 @@ OverviewRow RowOf(const StationStatus& s, std::string pc, const LocalTime& now,
     case StationState::Guest: row.stav = text::kStateGuest; break;
     case StationState::Admin: row.stav = text::kStateAdmin; break;
     case StationState::Break: row.stav = text::kStateBreak; break;
+    case StationState::Maintenance: row.stav = text::kStateMaintenance; break;
   }
+  row.maintenance = s.state == StationState::Maintenance;
+  row.macs = s.macs;
   if (stale) row.stav = text::kStateUnavailable;
   row.kod = Shown(s.code);
   // The time left of a PC that stopped reporting is no longer known.

@@ -26,9 +26,10 @@ inline constexpr std::size_t kMaxShownChars = 64;
 
 // One PC's row, its texts in column order, and what the actions need to know of it.
 struct OverviewRow {
-  std::string station;          // the name of its status file, which also names its command file
-  std::string pocitac;          // that name as shown
-  std::string stav;             // "Zamčeno", "Host", "Přestávka", "Správce" or "Nedostupný"
+  std::string station;  // the name of its status file, which also names its command file
+  std::string pocitac;  // that name as shown
+  // "Zamčeno", "Host", "Přestávka", "Správce", "Údržba" or "Nedostupný"
+  std::string stav;
   std::string kod;              // the code in use
   std::string zbyva;            // h:mm:ss, empty when no period runs
   std::string od;               // when the current state began
@@ -36,6 +37,10 @@ struct OverviewRow {
   std::string ochrana;          // "ano" / "ne": whether the PC runs the guard; empty if unknown
   // The station's latest command outcome, as a line for the operator; empty when none.
   std::string lastCommand;
+  // As last reported, even by a PC no longer reporting: a PC that is off is woken by these, and
+  // one out of service is put back.
+  std::vector<std::string> macs;
+  bool maintenance = false;
   bool operator==(const OverviewRow&) const = default;
 };
 

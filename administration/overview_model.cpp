@@ -40,6 +40,7 @@ void OverviewModel::SelectStation(std::string station) {
     }
   }
   o.actionsEnabled = o.selected.has_value();
+  o.selectedInMaintenance = o.selected && o.rows[*o.selected].maintenance;
   UpdatePrikazInfo();
 }
 
@@ -53,6 +54,7 @@ void OverviewModel::UpdatePrikazInfo() {
     o.prikazInfo +=
         text::CommandSent(it->second.caption, it->second.at, it->second.pickedUp) + "\n";
   }
+  if (wokenStation_ == row.station) o.prikazInfo += woken_ + "\n";
   o.prikazInfo += row.lastCommand.empty() ? std::string(text::kLastCommandNone) : row.lastCommand;
 }
 
@@ -78,6 +80,10 @@ void OverviewModel::Send(const StationCommand& command) {
     caption = std::string(text::kAddTimeCaption) + " " + std::to_string(add->minutes) + " min";
   } else if (std::holds_alternative<MessageCommand>(command)) {
     caption = std::string(text::kMessageCaption);
+  } else if (const auto* maintenance = std::get_if<MaintenanceCommand>(&command)) {
+    caption = std::string(maintenance->on ? text::kUdrzba : text::kDoProvozu);
+  } else if (const auto* power = std::get_if<PowerCommand>(&command)) {
+    caption = std::string(power->restart ? text::kRestartovat : text::kVypnout);
   }
   const LocalTime now = LocalNowWithOffset(state_.services.clock);
   sent_[station] = {caption, FormatMoment(now, now, state_.services.formats), false};
@@ -107,6 +113,61 @@ void OverviewModel::OnZprava(std::string message) {
     return;
   }
   Send(MessageCommand{std::move(message)});
+}
+
+std::string OverviewModel::Confirmation(std::string (*question)(std::string_view pc)) const {
+  const OverviewTab& o = view_;
+  return o.selected ? question(o.rows[*o.selected].pocitac) : std::string();
+}
+
+void OverviewModel::OnUdrzba() {
+  Send(MaintenanceCommand{!view_.selectedInMaintenance});
+}
+
+void OverviewModel::OnRestartovat() {
+  Send(PowerCommand{/*restart=*/true});
+}
+
+void OverviewModel::OnVypnout() {
+  Send(PowerCommand{/*restart=*/false});
+}
+
+// A PC that is off reads no command file: it is woken over the network by the addresses of its
+// last report, whatever has become of the report since.
+void OverviewModel::OnProbudit() {
+  const OverviewTab& o = view_;
+  if (!o.selected) {
+    state_.requests.Push(ErrorMessage(std::string(text::kNoSelection)));
+    return;
+  }
+  const OverviewRow& row = o.rows[*o.selected];
+  WakePort* network = state_.services.wake;
+  if (row.macs.empty() || !network) {
+    state_.requests.Push(ErrorMessage(text::NoMacs(row.pocitac)));
+    return;
+  }
+  const std::vector<std::string> destinations =
+      WakeDestinations(settings_.WakeAddress(), network->SubnetBroadcasts());
+  std::string sentTo;
+  for (const std::string& address : destinations) {
+    int error = 0;
+    for (const std::string& text : row.macs) {
+      if (const std::optional<Mac> mac = ParseMac(text)) {
+        const auto packet = MagicPacket(*mac);
+        if (const int e = network->SendUdp(address, kWakeOnLanPort, packet)) error = e;
+      }
+    }
+    if (error) {
+      state_.requests.Push(ErrorMessage(text::WakeNotSent(address, error)));
+      continue;
+    }
+    sentTo += (sentTo.empty() ? "" : ", ") + address;
+  }
+  if (sentTo.empty()) return;
+  const LocalTime now = LocalNowWithOffset(state_.services.clock);
+  woken_ = text::WakeSent(FormatMoment(now, now, state_.services.formats), sentTo);
+  wokenStation_ = row.station;
+  UpdatePrikazInfo();
 }
 
 }  // namespace sentavo::admin

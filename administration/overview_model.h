@@ -20,7 +20,8 @@ struct OverviewTab {
   bool cut = false;                     // the folder holds more PCs than kMaxStations
   std::optional<std::size_t> selected;  // the row of selectedStation, when it has one
   std::string selectedStation;          // the selection is kept by the PC's name
-  bool actionsEnabled = false;          // "Zamknout", "Přidat čas…", "Zpráva…"
+  bool actionsEnabled = false;          // every action on the selected PC
+  bool selectedInMaintenance = false;   // the maintenance button puts the PC back in service
   std::string prikazInfo;               // the cut, then what became of the selected PC's commands
   std::string watchFolder;              // <share>stav\, whose changes refresh the list at once
 };
@@ -43,6 +44,13 @@ class OverviewModel {
   void OnZamknout();
   void OnPridatCas(std::string minutes);
   void OnZprava(std::string message);
+  // Each confirmed by the window first: out of service or back, restart, shutdown, wake-up.
+  void OnUdrzba();
+  void OnRestartovat();
+  void OnVypnout();
+  void OnProbudit();
+  // The question the window asks before the action, about the selected PC.
+  std::string Confirmation(std::string (*question)(std::string_view pc)) const;
 
  private:
   void SelectStation(std::string station);
@@ -60,6 +68,8 @@ class OverviewModel {
     bool pickedUp = false;
   };
   std::map<std::string, SentCommand> sent_;
+  std::string woken_;  // the latest wake-up's line, for the PC it woke
+  std::string wokenStation_;
 };
 
 }  // namespace sentavo::admin

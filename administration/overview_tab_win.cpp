@@ -5,6 +5,7 @@
 #include "administration/admin_texts.h"
 #include "administration/code_window_win.h"
 #include "ui/input_dialog_win.h"
+#include "ui/messages_win.h"
 #include "ui/style.h"
 
 namespace sentavo::admin {
@@ -19,8 +20,8 @@ constexpr unsigned kWatchMs = 250;
 
 void CodeWindow::BuildOverviewTab(HWND page, int width, int height) {
   // The line under the list has room for four lines: that the list is cut, what was sent, and
-  // the PC's answer, which may wrap.
-  const int buttons = 46, info = 54;
+  // the PC's answer, which may wrap. Two rows of actions: the period's, then the PC's own.
+  const int buttons = 86, info = 54;
   const int listHeight = height - buttons - info;
   // The font first: the column headers take their widths from the font they were made with.
   layout_.Font(prehled_, ui::style::AdminList());
@@ -67,6 +68,18 @@ void CodeWindow::BuildOverviewTab(HWND page, int width, int height) {
     b->SetEnabled(false);
     left += 148;
   }
+  left = 8;
+  for (auto [b, id, caption] : {std::tuple{&udrzba_, ids::kUdrzba, text::kUdrzba},
+                                std::tuple{&restartovat_, ids::kRestartovat, text::kRestartovat},
+                                std::tuple{&vypnout_, ids::kVypnout, text::kVypnout},
+                                std::tuple{&probudit_, ids::kProbudit, text::kProbudit}}) {
+    const ui::Bounds at{left, y + 40, 136, 34};
+    b->Create(page, id, at, std::string(caption));
+    layout_.Place(*b, at);
+    Colored(*b, ui::style::kStationPower);
+    b->SetEnabled(false);
+    left += 142;
+  }
 
   refreshTimer_.SetInterval(kRefreshMs);
   watchTimer_.SetInterval(kWatchMs);
@@ -75,8 +88,22 @@ void CodeWindow::BuildOverviewTab(HWND page, int width, int height) {
 void CodeWindow::ShowOverviewMenu(POINT screen) {
   const OverviewModel* model = overview_.model();
   const bool enabled = model && model->view().actionsEnabled;
-  for (ui::PopupMenu::Item& item : prehledMenu_.Items()) item.enabled = enabled;
+  const bool outOfService = model && model->view().selectedInMaintenance;
+  for (ui::PopupMenu::Item& item : prehledMenu_.Items()) {
+    item.enabled = enabled;
+    if (item.caption == text::kUdrzba) item.enabled = enabled && !outOfService;
+    if (item.caption == text::kDoProvozu) item.enabled = enabled && outOfService;
+  }
   prehledMenu_.Popup(hwnd(), {screen.x, screen.y});
+}
+
+void CodeWindow::Confirmed(std::string (*question)(std::string_view pc),
+                           void (OverviewModel::*action)()) {
+  const OverviewModel* model = overview_.model();
+  if (!model || !model->view().selected) return;
+  if (ui::AskYesNo(hwnd(), std::string(text::kConfirmCaption), model->Confirmation(question))) {
+    overview_.Run(action);
+  }
 }
 
 void CodeWindow::AskMinutes() {
@@ -136,9 +163,12 @@ void CodeWindow::MirrorOverview(const OverviewTab& o) {
   }
   prehled_.SetRows(rows);
   prehled_.SetItemIndex(o.selected ? static_cast<int>(*o.selected) : -1);
-  for (widgets::TColorButton* b : {&zamknout_, &pridatCas_, &zprava_}) {
+  for (widgets::TColorButton* b :
+       {&zamknout_, &pridatCas_, &zprava_, &udrzba_, &restartovat_, &vypnout_, &probudit_}) {
     if (b->Enabled() != o.actionsEnabled) b->SetEnabled(o.actionsEnabled);
   }
+  const std::string udrzba(o.selectedInMaintenance ? text::kDoProvozu : text::kUdrzba);
+  if (udrzba_.Caption() != udrzba) udrzba_.SetCaption(udrzba);
   if (prikazInfo_.Caption() != o.prikazInfo) prikazInfo_.SetCaption(o.prikazInfo);
 }
 

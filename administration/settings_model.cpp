@@ -3,9 +3,14 @@
 #include <utility>
 
 #include "administration/admin_texts.h"
+#include "administration/wake_up.h"
 #include "formats/cp1250.h"
 
 namespace sentavo::admin {
+
+namespace {
+constexpr std::size_t kMaxAdminSettingsBytes = 4096;
+}  // namespace
 
 SettingsModel::SettingsModel(AdminState& state) : state_(state) {}
 
@@ -23,6 +28,16 @@ void SettingsModel::ReadConfiguration() {
     view_.servercesta = WithTrailingBackslash(record.serverPath);
     view_.pozadiFile = record.backgroundFile;
   }
+  const std::string wakePath = state_.workingFolder + std::string(kAdminSettingsFileName);
+  savedWake_.clear();
+  if (state_.services.files.IsFile(wakePath)) {
+    const ReadResult read = state_.services.files.Read(wakePath, kMaxAdminSettingsBytes);
+    if (read.error == io::kOk) {
+      savedWake_ = ParseWakeSetting(
+          std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
+    }
+  }
+  view_.probouzet = savedWake_;
   if (IsAdminPassword(kDefaultPassword)) {
     state_.requests.Push(InformationMessage(std::string(text::kDefaultPasswordWarning)));
   }
@@ -54,6 +69,10 @@ void SettingsModel::OnProvozChanged(std::string text) {
   view_.provoz = std::move(text);
 }
 
+void SettingsModel::OnProbouzetChanged(std::string text) {
+  view_.probouzet = std::move(text);
+}
+
 void SettingsModel::OnUlozitNastaveni() {
   ui::RequestQueue& requests = state_.requests;
   RunHandled(requests, [&] {
@@ -66,6 +85,10 @@ void SettingsModel::OnUlozitNastaveni() {
       requests.Push(ErrorMessage(std::string(text::kUnstorableText)));
       return;
     }
+    if (!s.probouzet.empty() && !IsIpv4Address(s.probouzet)) {
+      requests.Push(ErrorMessage(std::string(text::kBadWakeAddress)));
+      return;
+    }
     TConfigRecord& record = state_.config;
     record.asFrontApp = s.predprava[kAsFrontAppSwitch];
     record.rights = RightsOf(s.predprava);
@@ -75,6 +98,10 @@ void SettingsModel::OnUlozitNastaveni() {
     s.servercesta = WithTrailingBackslash(s.servercesta);
     record.serverPath = CutToChars(s.servercesta, kMaxRecordText);
     WriteRecord(state_.services.files, state_.ConfigPath(), EncodeConfigRecord(record));
+    const std::string wake = WakeSettingText(s.probouzet);
+    WriteRecord(state_.services.files, state_.workingFolder + std::string(kAdminSettingsFileName),
+                std::span(reinterpret_cast<const std::uint8_t*>(wake.data()), wake.size()));
+    savedWake_ = s.probouzet;
     // From now on the box holds what the file holds, as after a reading.
     s.adminheslo = record.adminPassword;
     adminhesloTyped_ = false;

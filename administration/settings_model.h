@@ -18,6 +18,8 @@ struct SettingsTab {
   std::string servercesta = "C:\\";
   std::string pozadiFile;
   std::string provoz;
+  // Where "Probudit" sends its packets: one IPv4 address, or empty for every broadcast.
+  std::string probouzet;
   // The hidden group predprava: asFrontApp then the rights set; never shown, never changed.
   SwitchSet predprava = kDefaultSwitches;
   bool predpravaVisible = false;
@@ -34,6 +36,8 @@ class SharedSettings {
   virtual const std::string& CodeFolder() const = 0;
   // "Provoz" as typed: the establishment every issued record carries.
   virtual const std::string& Establishment() const = 0;
+  // The wake-up's address as saved (SentavoAdmin.cfg); empty: every broadcast.
+  virtual const std::string& WakeAddress() const = 0;
 
  protected:
   ~SharedSettings() = default;
@@ -59,6 +63,7 @@ class SettingsModel final : public SharedSettings {
   void OnServercestaChanged(std::string text);
   void OnPozadiFileChanged(std::string text);
   void OnProvozChanged(std::string text);
+  void OnProbouzetChanged(std::string text);
   void OnUlozitNastaveni();
   void OnOrderLink();
 
@@ -66,12 +71,14 @@ class SettingsModel final : public SharedSettings {
   std::string Share() const override;
   const std::string& CodeFolder() const override { return view_.servercesta; }
   const std::string& Establishment() const override { return view_.provoz; }
+  const std::string& WakeAddress() const override { return savedWake_; }
 
  private:
   AdminState& state_;
   SettingsTab view_;
   // Whether adminheslo holds text the operator typed rather than the field as read or saved.
   bool adminhesloTyped_ = false;
+  std::string savedWake_;
 };
 
 }  // namespace sentavo::admin

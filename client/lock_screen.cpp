@@ -123,6 +123,31 @@ void LockScreen::AdminLogOff() {
   LockAction();
   Request(ui::WindowAction::RestoreApplication);
   if (guestBreak_.On()) ShowBreak();
+  if (maintenance_) view_.infoLabel.text = texts::kMaintenance;
+}
+
+void LockScreen::EndAnyPeriod(PeriodEnding ending) {
+  if (adminLoggedIn_) {
+    AdminLogOff();
+  } else if (GuestPeriodRunning()) {
+    logger_.EndsAs(ending);
+    LogOffAction();
+  } else if (guestBreak_.On()) {
+    EndBreak(ending);
+  }
+}
+
+void LockScreen::SetMaintenance(bool on) {
+  maintenance_ = on;
+  const std::string mark = InExeDir(kMaintenanceFileName);
+  if (on) {
+    static constexpr std::uint8_t kMark[] = {'1', '\r', '\n'};
+    s_.files.Replace(mark, kMark);
+    view_.infoLabel.text = texts::kMaintenance;
+  } else {
+    s_.files.Remove(mark);
+    if (view_.infoLabel.text == texts::kMaintenance) view_.infoLabel.text.clear();
+  }
 }
 
 void LockScreen::End() {
@@ -211,6 +236,12 @@ void LockScreen::CheckEntry() {
   if (AdminPasswordMatches(view_.adminheslo, adminhesloTyped_, entered)) {
     AdminLogin();
     return;
+  }
+  if (maintenance_) {
+    // No code opens a PC out of service; a guess at the password still counts.
+    view_.kod.text.clear();
+    view_.infoLabel.text = texts::kMaintenance;
+    return CountRefusal();
   }
   if (guestBreak_.On()) return BreakEntry(entered);
   GuestLogin(entered);
@@ -472,6 +503,7 @@ void LockScreen::Start() {
   if (check_.Paused()) ClosePausedEntry(check_.PauseLeftMs());
   ReadConfiguration();
   ReleaseStrandedCode();
+  if (s_.files.IsFile(InExeDir(kMaintenanceFileName))) SetMaintenance(true);
   // What a killed or cut-off write of Sentavo.cfg or Sentavo.uid left beside the program.
   SweepReplacementLitter(s_.files, exeDir_, IsClientFolderTarget);
 }

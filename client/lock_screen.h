@@ -65,6 +65,10 @@ inline constexpr std::string_view kPolicyValues[] = {
 inline constexpr std::string_view kAdminCodePath = "*ADMIN*";
 inline constexpr std::string_view kConfigFileName = "Sentavo.cfg";
 inline constexpr std::string_view kLogoFileName = "SentavoBig.png";
+// The notice the person at the PC gets before the operator's restart or shutdown.
+inline constexpr unsigned kPowerNoticeSeconds = 10;
+// Beside the program while the PC is out of service.
+inline constexpr std::string_view kMaintenanceFileName = "Sentavo.udrzba";
 
 // The pointer is kept inside the code-entry box of the full-screen window while locked: fixed
 // screen pixels, both ends included.
@@ -79,6 +83,8 @@ struct GuardDuties {
   // what runs is what the logon started.
   bool cleanUpFiles = false;
   bool takeBaseline = false;
+  // The operator's restart or shutdown, after the period it ended: the guard carries it out.
+  std::optional<PowerCommand> power;
   bool operator==(const GuardDuties&) const = default;
 };
 
@@ -136,6 +142,7 @@ class LockScreen final : public LockScreenModel {
   const std::string& codePath() const { return codePath_; }
   const TCodeRecord& record() const { return record_; }
   const std::string& exeDir() const { return exeDir_; }
+  bool maintenance() const { return maintenance_; }
 
  private:
   // Switches and actions.
@@ -148,6 +155,11 @@ class LockScreen final : public LockScreenModel {
   void AllowAllAction();
   void LogOffAction();
   void AdminLogOff();
+  // Whatever period runs ends as the operator's command ends it: a guest's with `ending`.
+  void EndAnyPeriod(PeriodEnding ending);
+  // Out of service: only the administrator's password opens the PC, and the mark outlives a
+  // restart of the PC.
+  void SetMaintenance(bool on);
   void End();
 
   // The logins.
@@ -184,6 +196,7 @@ class LockScreen final : public LockScreenModel {
   void Warn();
   void TakeCommand();
   std::string CarryOut(const StationCommand& command);
+  std::string CarryOutPower(const PowerCommand& power);
   void ReportStation();
 
   // Settings.
@@ -218,6 +231,7 @@ class LockScreen final : public LockScreenModel {
   bool adminLoggedIn_ = false;
   bool paused_ = false;  // the entry is closed after too many refusals
   bool cleaning_ = false;
+  bool maintenance_ = false;
   std::string textBeforeCleaning_;
   GuardDuties duties_;
   std::string codePath_;

@@ -31,6 +31,9 @@ inline constexpr std::string_view kPrestavkaBut = "Přestávka";
 inline constexpr std::string_view kOnBreak =
     "Přestávka – čas se nepočítá. Pro pokračování zadejte svůj kód.";
 inline constexpr std::string_view kReservedForBreak = "Počítač je rezervován do konce přestávky.";
+inline constexpr std::string_view kMaintenance = "Počítač je mimo provoz (údržba).";
+inline constexpr std::string_view kRestarting = "Počítač se za 10 s restartuje.";
+inline constexpr std::string_view kShuttingDown = "Počítač se za 10 s vypne.";
 
 // The settings page.
 inline constexpr std::string_view kTabSheet2 = "Administrační režim - Nastavení";

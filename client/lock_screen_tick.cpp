@@ -15,6 +15,10 @@ namespace {
 constexpr std::string_view kNotGuarded =
     "refused: this station has no guard, and its guest can write the shared folder";
 constexpr std::string_view kNoGuestPeriod = "refused: no guest period runs";
+// The guest's account may not shut the PC down, and on a station without the guard the guest
+// could forge the command too.
+constexpr std::string_view kPowerNotGuarded =
+    "refused: only a guarded station restarts or shuts down";
 
 }  // namespace
 
@@ -185,16 +189,15 @@ void LockScreen::TakeCommand() {
 std::string LockScreen::CarryOut(const StationCommand& command) {
   if (std::holds_alternative<LockCommand>(command)) {
     // The period ends now, as if its guest (or administrator) had logged off.
-    if (adminLoggedIn_) {
-      AdminLogOff();
-    } else if (GuestPeriodRunning()) {
-      logger_.EndsAs(PeriodEnding::Operator);
-      LogOffAction();
-    } else if (guestBreak_.On()) {
-      EndBreak(PeriodEnding::Operator);
-    }
+    EndAnyPeriod(PeriodEnding::Operator);
     return std::string(kResultOk);
   }
+  if (const auto* maintenance = std::get_if<MaintenanceCommand>(&command)) {
+    if (maintenance->on) EndAnyPeriod(PeriodEnding::Operator);
+    SetMaintenance(maintenance->on);
+    return std::string(kResultOk);
+  }
+  if (const auto* power = std::get_if<PowerCommand>(&command)) return CarryOutPower(*power);
   if (const auto* message = std::get_if<MessageCommand>(&command)) {
     Request(ui::NoticeRequest{message->text, 30, /*countdown=*/GuestPeriodRunning()});
     return std::string(kResultOk);
@@ -213,11 +216,24 @@ std::string LockScreen::CarryOut(const StationCommand& command) {
   return std::string(kResultOk);
 }
 
+std::string LockScreen::CarryOutPower(const PowerCommand& power) {
+  if (!reporter_.Guarded()) return std::string(kPowerNotGuarded);
+  // The period's time and its log line are written before the PC goes down.
+  EndAnyPeriod(PeriodEnding::Operator);
+  const std::string_view text = power.restart ? texts::kRestarting : texts::kShuttingDown;
+  view_.infoLabel.text = text;
+  Request(ui::NoticeRequest{std::string(text), static_cast<int>(kPowerNoticeSeconds),
+                            /*countdown=*/true, /*ownCountdown=*/true});
+  duties_.power = power;
+  return std::string(kResultOk);
+}
+
 void LockScreen::ReportStation() {
   StationReporter::State now;
   now.state = adminLoggedIn_         ? StationState::Admin
               : GuestPeriodRunning() ? StationState::Guest
               : guestBreak_.On()     ? StationState::Break
+              : maintenance_         ? StationState::Maintenance
                                      : StationState::Locked;
   if (now.state == StationState::Guest) now.code = CodeNameOfFile(codePath_);
   if (now.state == StationState::Break) now.code = CodeNameOfFile(guestBreak_.codePath());

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sentavo::client {
 
@@ -66,6 +67,9 @@ struct StationInfo {
   // The guard runs the model, out of the guest's reach: only then can a command that gives time
   // be trusted, since on a station without it the guest can write the shared folder.
   bool guarded = false;
+  // Its network adapters' hardware addresses ("00-1A-2B-3C-4D-5E"), by which the operator's
+  // program wakes it up.
+  std::vector<std::string> macs;
 };
 
 }  // namespace sentavo::client

@@ -1,9 +1,18 @@
 #include "client/services_win.h"
 
+// winsock2 before windows.h, and iphlpapi after both.
+// clang-format off
+#include <winsock2.h>
+#include <ws2tcpip.h>
 #include <windows.h>
+#include <iphlpapi.h>
+// clang-format on
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
+#include "formats/station.h"
 #include "platform/wide_win.h"
 
 namespace sentavo::client {
@@ -12,7 +21,34 @@ StationInfo ThisStation(bool guarded) {
   wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
   DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
   if (!GetComputerNameW(name, &size)) size = 0;
-  return StationInfo{Narrow(std::wstring(name, size)), guarded};
+  return StationInfo{Narrow(std::wstring(name, size)), guarded, NetworkAdapterMacs()};
+}
+
+std::vector<std::string> NetworkAdapterMacs() {
+  std::vector<std::string> macs;
+  ULONG size = 16 * 1024;
+  std::vector<std::uint8_t> buffer;
+  ULONG result = ERROR_BUFFER_OVERFLOW;
+  for (int tries = 0; tries < 3 && result == ERROR_BUFFER_OVERFLOW; ++tries) {
+    buffer.resize(size);
+    result = GetAdaptersAddresses(
+        AF_UNSPEC, GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER,
+        nullptr, reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()), &size);
+  }
+  if (result != NO_ERROR) return macs;
+  for (auto* a = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()); a; a = a->Next) {
+    // Wired and wireless adapters wake a PC; loopback and tunnels have nothing to wake.
+    if (a->PhysicalAddressLength != 6 ||
+        (a->IfType != IF_TYPE_ETHERNET_CSMACD && a->IfType != IF_TYPE_IEEE80211))
+      continue;
+    Mac mac{};
+    std::copy_n(a->PhysicalAddress, mac.size(), mac.begin());
+    if (mac == Mac{}) continue;
+    std::string text = FormatMac(mac);
+    if (std::find(macs.begin(), macs.end(), text) == macs.end()) macs.push_back(std::move(text));
+    if (macs.size() == kMaxMacs) break;
+  }
+  return macs;
 }
 
 std::string Win32Environment::ExeDirectory() {

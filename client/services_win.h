@@ -14,6 +14,8 @@ class Win32Environment final : public ClientEnvironment {
 
 // This PC as its status and command files name it: its NetBIOS name (COMPUTERNAME).
 StationInfo ThisStation(bool guarded);
+// The wired and wireless adapters' hardware addresses, at most kMaxMacs, each once.
+std::vector<std::string> NetworkAdapterMacs();
 
 class Win32MachineIdentity final : public MachineIdentity {
  public:

@@ -83,6 +83,7 @@ void StationReporter::Report(const std::string& share, const State& now) {
   status.updated = at;
   status.guarded = Guarded();
   status.version = std::string(texts::kVersion);
+  status.macs = station_->macs;
   status.lastCommand = lastCommand_;
 
   const std::string folderPath = WithTrailingBackslash(share);

@@ -1,5 +1,6 @@
 #include "formats/station.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -93,6 +94,7 @@ std::string_view StateName(StationState s) {
     case StationState::Guest: return "guest";
     case StationState::Admin: return "admin";
     case StationState::Break: return "break";
+    case StationState::Maintenance: return "maintenance";
     case StationState::Locked: break;
   }
   return "locked";
@@ -108,6 +110,7 @@ std::string EncodeStatus(const StationStatus& s) {
             {"updated", FormatLocalTime(s.updated)},
             {"guarded", s.guarded},
             {"version", s.version}};
+  if (!s.macs.empty()) j["mac"] = s.macs;
   if (s.lastCommand) {
     j["lastCommand"] = {{"command", s.lastCommand->command},
                         {"at", FormatLocalTime(s.lastCommand->at)},
@@ -136,6 +139,8 @@ std::optional<StationStatus> DecodeStatus(std::string_view text) {
     s.state = StationState::Admin;
   } else if (*state == "break") {
     s.state = StationState::Break;
+  } else if (*state == "maintenance") {
+    s.state = StationState::Maintenance;
   } else {
     return std::nullopt;
   }
@@ -153,6 +158,14 @@ std::optional<StationStatus> DecodeStatus(std::string_view text) {
   s.since = *since;
   s.updated = *updated;
   s.guarded = guarded->get<bool>();
+  if (const auto macs = j.find("mac"); macs != j.end()) {
+    if (!macs->is_array() || macs->size() > kMaxMacs) return std::nullopt;
+    for (const json& m : *macs) {
+      const std::string* text = m.is_string() ? m.get_ptr<const std::string*>() : nullptr;
+      if (!text || !ParseMac(*text)) return std::nullopt;
+      s.macs.push_back(*text);
+    }
+  }
   if (const auto last = j.find("lastCommand"); last != j.end() && !last->is_null()) {
     const std::string *command = last->is_object() ? String(*last, "command") : nullptr,
                       *result = last->is_object() ? String(*last, "result") : nullptr;
@@ -171,6 +184,10 @@ bool IsStale(const StationStatus& s, const LocalTime& now) {
 std::string_view CommandName(const StationCommand& c) {
   if (std::holds_alternative<AddTimeCommand>(c)) return "addTime";
   if (std::holds_alternative<MessageCommand>(c)) return "message";
+  if (std::holds_alternative<MaintenanceCommand>(c)) return "maintenance";
+  if (const auto* power = std::get_if<PowerCommand>(&c)) {
+    return power->restart ? "restart" : "shutdown";
+  }
   return "lock";
 }
 
@@ -178,6 +195,7 @@ std::string EncodeCommand(const StationCommand& c) {
   json j = {{"command", CommandName(c)}};
   if (const auto* add = std::get_if<AddTimeCommand>(&c)) j["minutes"] = add->minutes;
   if (const auto* message = std::get_if<MessageCommand>(&c)) j["text"] = message->text;
+  if (const auto* maintenance = std::get_if<MaintenanceCommand>(&c)) j["on"] = maintenance->on;
   return Dump(j);
 }
 
@@ -218,10 +236,60 @@ DecodedCommand DecodeCommand(std::string_view text) {
     } else {
       d.command = MessageCommand{*t};
     }
+  } else if (*name == "maintenance") {
+    const auto on = j.find("on");
+    if (on == j.end() || !on->is_boolean()) {
+      d.error = "on missing";
+    } else {
+      d.command = MaintenanceCommand{on->get<bool>()};
+    }
+  } else if (*name == "restart" || *name == "shutdown") {
+    d.command = PowerCommand{*name == "restart"};
   } else {
     d.error = "unknown command";
   }
   return d;
+}
+
+std::optional<Mac> ParseMac(std::string_view text) {
+  // Six pairs of hexadecimal digits joined by '-' or ':', the one joiner throughout.
+  if (text.size() != 17) return std::nullopt;
+  const char joiner = text[2];
+  if (joiner != '-' && joiner != ':') return std::nullopt;
+  Mac mac{};
+  for (std::size_t i = 0; i < mac.size(); ++i) {
+    if (i > 0 && text[i * 3 - 1] != joiner) return std::nullopt;
+    int value = 0;
+    for (const char c : text.substr(i * 3, 2)) {
+      const int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
+      if (digit < 0) return std::nullopt;
+      value = value * 16 + digit;
+    }
+    mac[i] = static_cast<std::uint8_t>(value);
+  }
+  return mac;
+}
+
+std::string FormatMac(const Mac& mac) {
+  std::string text;
+  for (std::size_t i = 0; i < mac.size(); ++i) {
+    char pair[4];
+    std::snprintf(pair, sizeof pair, i ? "-%02X" : "%02X", mac[i]);
+    text += pair;
+  }
+  return text;
+}
+
+std::array<std::uint8_t, kMagicPacketSize> MagicPacket(const Mac& mac) {
+  std::array<std::uint8_t, kMagicPacketSize> packet{};
+  std::fill_n(packet.begin(), 6, std::uint8_t{0xFF});
+  for (std::size_t copy = 0; copy < 16; ++copy) {
+    std::copy(mac.begin(), mac.end(), packet.begin() + 6 + copy * mac.size());
+  }
+  return packet;
 }
 
 std::string StationFile(std::string_view share, std::string_view folder, std::string_view pc) {

@@ -4,12 +4,14 @@
 // a PC without the guard, its guest.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/oledate.h"
 
@@ -41,9 +43,11 @@ std::optional<LocalTime> ParseLocalTime(std::string_view text);
 // Seconds between two moments, b - a, whatever the offsets.
 double SecondsBetween(const LocalTime& a, const LocalTime& b);
 
-// Break: a guest's period stands still behind the lock until its code comes back.
-enum class StationState { Locked, Guest, Admin, Break };
-std::string_view StateName(StationState s);  // "locked", "guest", "admin", "break"
+// Break: a guest's period stands still behind the lock until its code comes back. Maintenance: the
+// operator took the PC out of service; only the administrator's password opens it.
+enum class StationState { Locked, Guest, Admin, Break, Maintenance };
+// "locked", "guest", "admin", "break", "maintenance"
+std::string_view StateName(StationState s);
 
 // What became of the latest command: "ok", or why it was refused.
 struct CommandOutcome {
@@ -65,6 +69,9 @@ struct StationStatus {
   bool guarded = false;
   std::string version;
   std::optional<CommandOutcome> lastCommand;
+  // The PC's network adapters, "00-1A-2B-3C-4D-5E", for waking it up when it is off; a report
+  // without the list (an older version) has none.
+  std::vector<std::string> macs;
   bool operator==(const StationStatus&) const = default;
 };
 
@@ -86,7 +93,18 @@ struct MessageCommand {
   std::string text;  // UTF-8, at most kMaxMessageChars characters
   bool operator==(const MessageCommand&) const = default;
 };
-using StationCommand = std::variant<LockCommand, AddTimeCommand, MessageCommand>;
+// "maintenance" takes the PC out of service (`on`) or puts it back.
+struct MaintenanceCommand {
+  bool on = true;
+  bool operator==(const MaintenanceCommand&) const = default;
+};
+// "restart" or "shutdown": only a guarded PC does either.
+struct PowerCommand {
+  bool restart = true;
+  bool operator==(const PowerCommand&) const = default;
+};
+using StationCommand =
+    std::variant<LockCommand, AddTimeCommand, MessageCommand, MaintenanceCommand, PowerCommand>;
 std::string_view CommandName(const StationCommand& c);
 std::string EncodeCommand(const StationCommand& c);
 
@@ -98,6 +116,16 @@ struct DecodedCommand {
   std::string error;
 };
 DecodedCommand DecodeCommand(std::string_view json);
+
+// A network adapter's hardware address, and the Wake-on-LAN packet that wakes its PC: six bytes
+// 0xFF, then the address sixteen times, sent by UDP to port 9.
+using Mac = std::array<std::uint8_t, 6>;
+inline constexpr std::size_t kMaxMacs = 8;  // a report lists at most this many adapters
+inline constexpr std::size_t kMagicPacketSize = 6 + 16 * 6;
+inline constexpr std::uint16_t kWakeOnLanPort = 9;
+std::optional<Mac> ParseMac(std::string_view text);
+std::string FormatMac(const Mac& mac);  // "00-1A-2B-3C-4D-5E"
+std::array<std::uint8_t, kMagicPacketSize> MagicPacket(const Mac& mac);
 
 // The file of one station in one of the folders: `share` ends with a backslash (or is empty).
 // Characters that cannot stand in a file name are replaced, so that no name leaves the folder.

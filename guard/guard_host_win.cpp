@@ -124,6 +124,43 @@ std::optional<ConsoleUser> ActiveConsoleUser() {
   return user;
 }
 
+// The operator's restart or shutdown, with a notice of kPowerNoticeSeconds for whoever is at the
+// PC. In trial mode (the tests' machine) the call is journalled instead: nothing else there may
+// end the machine the tests run on. Empty, or why it failed.
+std::string ShutDownThePc(bool restart) {
+  const unsigned grace = client::kPowerNoticeSeconds;
+  if (const std::wstring journal = gina::TrialJournalPath(); !journal.empty()) {
+    const std::string line = std::string("InitiateShutdownW(") +
+                             (restart ? "restart" : "shutdown") + ", " + std::to_string(grace) +
+                             ")\r\n";
+    HANDLE file = CreateFileW(journal.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "the trial journal cannot be opened";
+    DWORD written = 0;
+    const BOOL ok =
+        WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(file);
+    return ok ? std::string() : "the trial journal cannot be written";
+  }
+  HANDLE token = nullptr;
+  if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
+    TOKEN_PRIVILEGES privileges{};
+    privileges.PrivilegeCount = 1;
+    privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    if (LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid)) {
+      AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
+    }
+    CloseHandle(token);
+  }
+  wchar_t message[] = L"Sentavo";
+  const DWORD flags = SHUTDOWN_FORCE_OTHERS | SHUTDOWN_FORCE_SELF |
+                      (restart ? SHUTDOWN_RESTART : SHUTDOWN_POWEROFF);
+  const DWORD reason =
+      SHTDN_REASON_MAJOR_OTHER | SHTDN_REASON_MINOR_MAINTENANCE | SHTDN_REASON_FLAG_PLANNED;
+  const DWORD error = InitiateShutdownW(nullptr, message, grace, flags, reason);
+  return error == ERROR_SUCCESS ? std::string() : "error " + std::to_string(error);
+}
+
 }  // namespace
 
 class GuardHost::Impl final : private Transport {
@@ -397,6 +434,13 @@ std::optional<CleanupTarget> GuardHost::Impl::Target() const {
 void GuardHost::Impl::ServeDuties() {
   if (!session_) return;
   const client::GuardDuties duties = session_->TakeGuardDuties();
+  if (duties.power) {
+    const char* what = duties.power->restart ? "restart" : "shutdown";
+    const std::string failed = ShutDownThePc(duties.power->restart);
+    Log(failed.empty() ? EVENTLOG_INFORMATION_TYPE : EVENTLOG_ERROR_TYPE,
+        failed.empty() ? std::string("the operator's ") + what + " begins"
+                       : std::string("the operator's ") + what + " failed: " + failed);
+  }
   cleanupDue_ = cleanupDue_ || duties.cleanUp;
   filesDue_ = filesDue_ || duties.cleanUpFiles;
   baselineDue_ = baselineDue_ || duties.takeBaseline;

@@ -42,7 +42,7 @@ bool IsCodeFileTarget(std::string_view target) {
 
 bool IsClientFolderTarget(std::string_view target) {
   return EqualsIgnoringCase(target, "Sentavo.cfg") || EqualsIgnoringCase(target, "Sentavo.uid") ||
-         EqualsIgnoringCase(target, "Sentavo.run");
+         EqualsIgnoringCase(target, "Sentavo.run") || EqualsIgnoringCase(target, "Sentavo.udrzba");
 }
 
 int SweepReplacementLitter(FileAccess& files, const std::string& folder,

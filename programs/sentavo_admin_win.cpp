@@ -8,6 +8,7 @@
 #include "administration/admin_texts.h"
 #include "administration/code_window_win.h"
 #include "administration/login_window_win.h"
+#include "administration/wake_up_win.h"
 #include "platform/clock.h"
 #include "platform/file_access.h"
 #include "platform/wide_win.h"
@@ -40,8 +41,8 @@ class AdminApplication final : public ui::RequestHost {
     app_.Own(login_.hwnd());
     app_.Own(codes_.hwnd());
     // The working folder is fixed when the login window is made.
-    program_ = std::make_unique<AdminProgram>(AdminServices{files_, clock_, *formats_, names_},
-                                              login_.CurrentDirectory());
+    program_ = std::make_unique<AdminProgram>(
+        AdminServices{files_, clock_, *formats_, names_, &wake_}, login_.CurrentDirectory());
     login_.Attach(program_->login());
     codes_.Attach(program_->codes());
     dispatcher_.Mirror();
@@ -86,6 +87,7 @@ class AdminApplication final : public ui::RequestHost {
   SystemClock clock_;
   std::unique_ptr<DateTimeFormats> formats_;
   DrawnCodeNames names_;
+  Win32WakePort wake_;
   // Made once the login window exists, but declared before the windows: they point into it, so
   // it must go after them.
   std::unique_ptr<AdminProgram> program_;

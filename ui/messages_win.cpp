@@ -16,4 +16,9 @@ void ShowMessageBox(HWND owner, const Message& message) {
               MB_OK | icon | (owner ? 0u : static_cast<UINT>(MB_TASKMODAL)));
 }
 
+bool AskYesNo(HWND owner, const std::string& caption, const std::string& question) {
+  return MessageBoxW(owner, Widen(question).c_str(), Widen(caption).c_str(),
+                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
 }  // namespace sentavo::ui

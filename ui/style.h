@@ -26,6 +26,7 @@ inline FontSpec Verdana(int height, bool bold, TColor color = clWhite) {
 
 inline constexpr TColor kRed = MakeColor(255, 0, 0);             // stop, end, log out
 inline constexpr TColor kOperatorGreen = MakeColor(0, 100, 0);   // the operator's save and log in
+inline constexpr TColor kStationPower = MakeColor(128, 0, 0);    // the operator acts on a whole PC
 inline constexpr TColor kLinkOnBlack = MakeColor(70, 140, 255);  // a blue that reads on black
 
 // The lock screen's buttons.

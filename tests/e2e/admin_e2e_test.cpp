@@ -2,6 +2,8 @@
 // screenshots of its windows under build/windows/screenshots.
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which leaves the old sockets out (WIN32_LEAN_AND_MEAN).
+#include <winsock2.h>
 // clang-format off
 #include <commctrl.h>
 #include <dlgs.h>
@@ -580,8 +582,14 @@ TEST(SentavoAdmin, OverviewShowsThePcsAndSendsThemCommands) {
   guest.code = "4711";
   guest.secondsLeft = 1800;
   guest.guarded = false;
-  const StationStatus stale = StationReport("PC-03", StationState::Guest, now, 120);
+  StationStatus stale = StationReport("PC-03", StationState::Guest, now, 120);
+  stale.macs = {"00-1A-2B-3C-4D-5E"};  // off now: it is woken by its last report's adapter
   for (const StationStatus& s : {locked, guest, stale}) PutStatus(share, s);
+  // "Probudit" goes to the loopback address alone, where the test listens on port 9.
+  const std::string wakeSetting = "probouzet=127.0.0.1\r\n";
+  WriteFile(
+      work.path / "SentavoAdmin.cfg",
+      std::span(reinterpret_cast<const std::uint8_t*>(wakeSetting.data()), wakeSetting.size()));
 
   AdminRun run(work.path);
   ASSERT_NE(run.Login(), nullptr);
@@ -666,6 +674,56 @@ TEST(SentavoAdmin, OverviewShowsThePcsAndSendsThemCommands) {
     click.wait();
   }
   EXPECT_EQ(FileText(commands / "PC-01.json"), EncodeCommand(AddTimeCommand{30}));
+
+  // "Údržba" asks first: "Ne" sends nothing, "Ano" sends the PC out of service.
+  const HWND udrzba = run.CodesControl(ids::kUdrzba);
+  const auto confirm = [&](HWND button, const std::string& question, int answer) {
+    auto click = Async([&] { Click(button); });
+    const auto box = WaitForMessageBox(run.program());
+    EXPECT_TRUE(box);
+    if (box) {
+      EXPECT_EQ(box->caption, text::kConfirmCaption);
+      EXPECT_EQ(box->text, question);
+      EXPECT_TRUE(Answer(*box, answer));
+    }
+    click.wait();
+  };
+  confirm(udrzba, text::ConfirmUdrzba("PC-01"), IDNO);
+  EXPECT_EQ(FileText(commands / "PC-01.json"), EncodeCommand(AddTimeCommand{30}));
+  confirm(udrzba, text::ConfirmUdrzba("PC-01"), IDYES);
+  EXPECT_EQ(FileText(commands / "PC-01.json"), EncodeCommand(MaintenanceCommand{true}));
+  StationStatus outOfService = StationReport("PC-01", StationState::Maintenance, now, 0);
+  PutStatus(share, outOfService);
+  EXPECT_TRUE(WaitUntil([&] { return ListViewText(list, 0, 1) == "Údržba"; }, 3s));
+  EXPECT_TRUE(WaitUntil([&] { return TextUtf8(udrzba) == text::kDoProvozu; }, 3s));
+
+  // "Probudit" on the PC that is off: the magic packet of its adapter reaches the listener.
+  WSADATA wsa;
+  ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &wsa), 0);
+  const SOCKET listener = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_port = htons(kWakeOnLanPort);
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0) << WSAGetLastError();
+  const DWORD waitMs = 5000;
+  setsockopt(listener, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&waitMs),
+             sizeof waitMs);
+  ASSERT_TRUE(ListViewSelect(list, 2));
+  ASSERT_TRUE(WaitUntil([&] { return ListViewSelected(list) == 2 && IsEnabled(udrzba); }));
+  confirm(run.CodesControl(ids::kProbudit), text::ConfirmProbudit("PC-03"), IDYES);
+  char packet[256];
+  const int got = recv(listener, packet, sizeof packet, 0);
+  const auto expected = MagicPacket(*ParseMac("00-1A-2B-3C-4D-5E"));
+  ASSERT_EQ(got, static_cast<int>(expected.size())) << WSAGetLastError();
+  EXPECT_TRUE(
+      std::equal(expected.begin(), expected.end(), reinterpret_cast<std::uint8_t*>(packet)));
+  closesocket(listener);
+  WSACleanup();
+  run.ExpectNoBox();
+  EXPECT_TRUE(WaitUntil(
+      [&] { return TextUtf8(run.CodesControl(ids::kPrikazInfo)).starts_with("Probudit ("); }));
+  ASSERT_TRUE(ListViewSelect(list, 0));
 
   // Refreshes keep the selected PC and do not move the list.
   Sleep(2500);

@@ -328,6 +328,72 @@ TEST_F(GuardE2E, AGuardedStationTakesTheOperatorsAddedTime) {
   EXPECT_EQ(status->lastCommand->result, "ok");
 }
 
+// Out of service from the counter: the period ends, no code opens the PC until "Do provozu"; a
+// restart ends the period first and is the guard's (journalled in trial mode, not carried out).
+TEST_F(GuardE2E, MaintenanceHoldsThePcAndARestartEndsThePeriodFirst) {
+  IssueCode("4715", 300);
+  StartGuard();
+  const LockWindowFound w = WaitForLockWindow();
+  ASSERT_NE(w.hwnd, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return Led(w.hwnd) == "LOCKED"; }, 10s));
+  TypeCode(w.hwnd, "4715");
+  ASSERT_TRUE(WaitUntil([&] { return LedSeconds(w.hwnd) > 0; }, 5s)) << Led(w.hwnd);
+
+  wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+  GetComputerNameW(name, &size);
+  const std::string pc = Narrow(std::wstring(name, size));
+  const auto command = [&](const StationCommand& c) {
+    const std::string json = EncodeCommand(c);
+    fs::create_directories(shared_ / "prikazy");
+    WriteAll(shared_ / "prikazy" / (pc + ".json"),
+             std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()));
+  };
+  const auto state = [&] {
+    const auto bytes = ReadAll(shared_ / "stav" / (pc + ".json"));
+    const auto status = DecodeStatus(std::string(bytes.begin(), bytes.end()));
+    return status ? std::optional(status->state) : std::nullopt;
+  };
+  const auto info = [&] { return TextUtf8(FindControl(w.hwnd, ids::kInfoLabel)); };
+  const auto loggedIn = [&] {
+    const auto r = DecodeCodeRecord(ReadWhole(shared_ / "4715.dat", kCodeRecordSize));
+    return r && r->loggedIn;
+  };
+
+  command(MaintenanceCommand{true});
+  ASSERT_TRUE(WaitUntil([&] { return Led(w.hwnd) == "LOCKED"; }, 3s)) << Led(w.hwnd);
+  EXPECT_TRUE(WaitUntil([&] { return info() == client::texts::kMaintenance; }, 3s)) << info();
+  EXPECT_TRUE(WaitUntil([&] { return state() == StationState::Maintenance; }, 10s));
+  EXPECT_FALSE(loggedIn());
+  const std::int32_t left = SecondsLeft("4715");
+  EXPECT_GT(left, 280);
+  TypeCode(w.hwnd, "4715");
+  Sleep(2000);
+  EXPECT_EQ(Led(w.hwnd), "LOCKED");
+  EXPECT_EQ(info(), client::texts::kMaintenance);
+  EXPECT_EQ(SecondsLeft("4715"), left);
+
+  command(MaintenanceCommand{false});
+  ASSERT_TRUE(WaitUntil([&] { return state() == StationState::Locked; }, 10s));
+  TypeCode(w.hwnd, "4715");
+  ASSERT_TRUE(WaitUntil([&] { return LedSeconds(w.hwnd) > 0; }, 5s)) << Led(w.hwnd);
+  ASSERT_TRUE(loggedIn());
+
+  command(PowerCommand{/*restart=*/true});
+  EXPECT_TRUE(WaitUntil([&] { return Led(w.hwnd) == "LOCKED"; }, 3s)) << Led(w.hwnd);
+  std::string journal;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const auto bytes = ReadAll(root_ / "journal.txt");
+        journal.assign(bytes.begin(), bytes.end());
+        return journal.find("InitiateShutdownW(restart, 10)") != std::string::npos;
+      },
+      5s));
+  EXPECT_FALSE(loggedIn()) << "the period was ended before the restart";
+  EXPECT_LT(SecondsLeft("4715"), left);
+  EXPECT_EQ(info(), client::texts::kRestarting);
+}
+
 }  // namespace
 }  // namespace sentavo::e2e
 

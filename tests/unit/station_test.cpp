@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace sentavo {
 namespace {
@@ -23,6 +24,7 @@ StationStatus Guest() {
   s.guarded = true;
   s.version = "1.2";
   s.lastCommand = CommandOutcome{"addTime", At(14, 2, 0), "ok"};
+  s.macs = {"00-1A-2B-3C-4D-5E", "0A:0B:0C:0D:0E:0F"};
   return s;
 }
 
@@ -80,6 +82,14 @@ TEST(StationStatusCodec, RefusesWhatIsNotAWholeWellTypedStatus) {
   EXPECT_FALSE(DecodeStatus(with("\"PC-07\"", "7")));
   EXPECT_FALSE(DecodeStatus(with("14:03:22+01:00", "14:03:22")));
   EXPECT_FALSE(DecodeStatus(with("\"result\": \"ok\"", "\"result\": 0")));
+  // A wake-up goes only to what is an adapter's address.
+  EXPECT_FALSE(DecodeStatus(with("\"00-1A-2B-3C-4D-5E\"", "\"00-1A-2B-3C-4D\"")));
+  EXPECT_FALSE(DecodeStatus(with("\"00-1A-2B-3C-4D-5E\"", "\"00-1A:2B-3C-4D-5E\"")));
+  EXPECT_FALSE(DecodeStatus(with("\"00-1A-2B-3C-4D-5E\"", "\"00-1A-2B-3C-4D-5G\"")));
+  EXPECT_FALSE(DecodeStatus(with("\"00-1A-2B-3C-4D-5E\"", "17")));
+  StationStatus many = Guest();
+  many.macs.assign(kMaxMacs + 1, "00-00-00-00-00-02");
+  EXPECT_FALSE(DecodeStatus(EncodeStatus(many)));
   EXPECT_FALSE(DecodeStatus("[]"));
   EXPECT_FALSE(DecodeStatus("\xff\xfe{}"));
   EXPECT_FALSE(DecodeStatus(std::string("{\"pc\": \"\xc3\x28\"}")));  // not UTF-8
@@ -102,7 +112,9 @@ TEST(Staleness, AStationSilentForMoreThanThirtySecondsIsUnavailable) {
 TEST(StationCommands, RoundTripAndAreCheckedBeforeAnythingIsDone) {
   for (const StationCommand& c :
        {StationCommand{LockCommand{}}, StationCommand{AddTimeCommand{30}},
-        StationCommand{MessageCommand{"Za 5 minut zavíráme. \"Díky\""}}}) {
+        StationCommand{MessageCommand{"Za 5 minut zavíráme. \"Díky\""}},
+        StationCommand{MaintenanceCommand{true}}, StationCommand{MaintenanceCommand{false}},
+        StationCommand{PowerCommand{true}}, StationCommand{PowerCommand{false}}}) {
     const DecodedCommand d = DecodeCommand(EncodeCommand(c));
     ASSERT_TRUE(d.command) << d.error;
     EXPECT_EQ(*d.command, c);
@@ -128,6 +140,8 @@ TEST(StationCommands, RoundTripAndAreCheckedBeforeAnythingIsDone) {
            {R"({"command": "addTime", "minutes": "30"})", "addTime", "minutes missing"},
            {R"({"command": "addTime"})", "addTime", "minutes missing"},
            {R"({"command": "message"})", "message", "text missing"},
+           {R"({"command": "maintenance"})", "maintenance", "on missing"},
+           {R"({"command": "maintenance", "on": 1})", "maintenance", "on missing"},
            {R"({"command": "message", "text": ")" + czech + "ž\"}", "message",
             "text longer than 200 characters"},
            {R"({"command": "format C:"})", "format C:", "unknown command"},
@@ -140,6 +154,22 @@ TEST(StationCommands, RoundTripAndAreCheckedBeforeAnythingIsDone) {
     EXPECT_FALSE(d.command) << b.json;
     EXPECT_EQ(d.name, b.name) << b.json;
     EXPECT_EQ(d.error, b.error) << b.json;
+  }
+}
+
+TEST(WakeOnLan, TheMagicPacketIsSixFfThenTheAddressSixteenTimes) {
+  const std::optional<Mac> mac = ParseMac("00-1a-2B-3C-4D-5E");
+  ASSERT_TRUE(mac);
+  EXPECT_EQ(FormatMac(*mac), "00-1A-2B-3C-4D-5E");
+  EXPECT_EQ(ParseMac("00:1A:2B:3C:4D:5E"), mac);
+  const auto packet = MagicPacket(*mac);
+  std::vector<std::uint8_t> expected(6, 0xFF);
+  for (int i = 0; i < 16; ++i)
+    expected.insert(expected.end(), {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E});
+  EXPECT_EQ(std::vector<std::uint8_t>(packet.begin(), packet.end()), expected);
+  for (const char* bad : {"", "00-1A-2B-3C-4D-5", "00-1A-2B-3C-4D-5E-", "001A2B3C4D5E00000",
+                          "00-1A-2B:3C-4D-5E", "00-1A-2B-3C-4D-5x", "00 1A 2B 3C 4D 5E"}) {
+    EXPECT_FALSE(ParseMac(bad)) << bad;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,27 @@ class ManualClock final : public Clock {
 
   DateTime now{2026, 3, 14, 9, 26, 53, 589};
   std::uint32_t utcMs = 12345;
+};
+
+// The network of "Probudit": what was sent where, and the errors the test chose.
+class RecordingWake final : public WakePort {
+ public:
+  struct Sent {
+    std::string address;
+    std::uint16_t port = 0;
+    std::vector<std::uint8_t> bytes;
+    bool operator==(const Sent&) const = default;
+  };
+  std::vector<std::string> SubnetBroadcasts() override { return broadcasts; }
+  int SendUdp(const std::string& address, std::uint16_t port,
+              std::span<const std::uint8_t> bytes) override {
+    if (const auto it = failing.find(address); it != failing.end()) return it->second;
+    sent.push_back({address, port, {bytes.begin(), bytes.end()}});
+    return 0;
+  }
+  std::vector<std::string> broadcasts;
+  std::map<std::string, int> failing;
+  std::vector<Sent> sent;
 };
 
 inline const std::string kWork = "C:\\Sentavo";  // as the system reports it: no backslash
@@ -67,7 +89,8 @@ class AdminTest : public ::testing::Test {
 
   // Creates the program and shows the login; the requests of that showing.
   Requests Start() {
-    program = std::make_unique<AdminProgram>(AdminServices{files, clock, formats, names}, kWork);
+    program =
+        std::make_unique<AdminProgram>(AdminServices{files, clock, formats, names, &wake}, kWork);
     program->Start();
     return Taken();
   }
@@ -120,6 +143,7 @@ class AdminTest : public ::testing::Test {
   ManualClock clock;
   CzechFormats formats;
   sentavo::test::ListedCodeNames names;
+  RecordingWake wake;
   std::unique_ptr<AdminProgram> program;
 };
 

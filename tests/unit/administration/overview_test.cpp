@@ -102,18 +102,24 @@ TEST_F(Overview, RowsShowEachStatusFileAndMarkStaleAndDamagedOnesUnavailable) {
 
   EXPECT_EQ(Stations(), (Names{"big", "broken", "liar", "PC-A", "pc-b", "Pc-C", "pc-d", "pc-f",
                                "typed", "unread"}));
-  EXPECT_EQ(Row("pc-b"), (OverviewRow{"pc-b", "pc-b", "Host", "4711", "1:05:09", "9:16:53",
-                                      "9:26:51", "ano", ""}));
-  EXPECT_EQ(Row("PC-A"),
-            (OverviewRow{"PC-A", "PC-A", "Zamčeno", "", "", "9:16:53", "9:26:48", "ne", ""}));
+  EXPECT_EQ(
+      Row("pc-b"),
+      (OverviewRow{
+          "pc-b", "pc-b", "Host", "4711", "1:05:09", "9:16:53", "9:26:51", "ano", "", {}, false}));
+  EXPECT_EQ(
+      Row("PC-A"),
+      (OverviewRow{"PC-A", "PC-A", "Zamčeno", "", "", "9:16:53", "9:26:48", "ne", "", {}, false}));
   EXPECT_EQ(Row("Pc-C").stav, "Správce");
   EXPECT_EQ(Row("pc-f").stav, "Přestávka");
   EXPECT_EQ(Row("pc-f").zbyva, "0:09:50");
   // Silent for longer than 30 s: its time left is no longer known, the last report still is.
-  EXPECT_EQ(Row("pc-d"),
-            (OverviewRow{"pc-d", "pc-d", "Nedostupný", "88", "", "9:16:53", "9:26:22", "ano", ""}));
+  EXPECT_EQ(
+      Row("pc-d"),
+      (OverviewRow{
+          "pc-d", "pc-d", "Nedostupný", "88", "", "9:16:53", "9:26:22", "ano", "", {}, false}));
   for (const char* damaged : {"big", "broken", "liar", "typed", "unread"}) {
-    EXPECT_EQ(Row(damaged), (OverviewRow{damaged, damaged, "Nedostupný", "", "", "", "", "", ""}))
+    EXPECT_EQ(Row(damaged),
+              (OverviewRow{damaged, damaged, "Nedostupný", "", "", "", "", "", "", {}, false}))
         << damaged;
   }
 }
@@ -298,6 +304,75 @@ TEST_F(OverviewCommands, EachActionWritesTheSelectedPcsCommandFileWhole) {
   EXPECT_EQ(Messages(Taken()), Msgs{});
   EXPECT_EQ(Command("PC-B"), EncodeCommand(MessageCommand{"Za 5 minut zavíráme."}));
   EXPECT_EQ(Command("PC-A"), EncodeCommand(AddTimeCommand{30}));
+}
+
+TEST_F(OverviewCommands, MaintenanceIsOneButtonThatPutsThePcOutOfServiceOrBack) {
+  EXPECT_EQ(overview().Confirmation(text::ConfirmRestartovat),
+            "Restartovat počítač PC-A? Probíhající období se ukončí.");
+  const struct {
+    StationState reported;
+    StationCommand sent;
+    const char* stav;
+  } cases[] = {
+      {StationState::Guest, MaintenanceCommand{true}, "Host"},
+      {StationState::Maintenance, MaintenanceCommand{false}, "Údržba"},
+  };
+  for (const auto& c : cases) {
+    Put(Station("PC-A", c.reported, 1));
+    overview().OnPrehledRefresh();
+    EXPECT_EQ(Row("PC-A").stav, c.stav);
+    EXPECT_EQ(tab().selectedInMaintenance, c.reported == StationState::Maintenance);
+    overview().OnUdrzba();
+    EXPECT_EQ(Command("PC-A"), EncodeCommand(c.sent)) << c.stav;
+  }
+  overview().OnRestartovat();
+  EXPECT_EQ(Command("PC-A"), EncodeCommand(PowerCommand{true}));
+  overview().OnVypnout();
+  EXPECT_EQ(Command("PC-A"), EncodeCommand(PowerCommand{false}));
+  EXPECT_EQ(Messages(Taken()), Msgs{});
+  EXPECT_NE(tab().prikazInfo.find("Odesláno: Vypnout (9:26:53)"), std::string::npos)
+      << tab().prikazInfo;
+}
+
+TEST_F(OverviewCommands, ProbuditSendsTheMagicPacketOfEachReportedAdapterToEachDestination) {
+  wake.broadcasts = {"192.168.1.255", "10.0.0.255", "192.168.1.255", "not an address"};
+  // Off for a long time: its row is unavailable, its adapters are still known.
+  StationStatus off = Station("PC-A", StationState::Locked, 3600);
+  off.macs = {"00-1A-2B-3C-4D-5E", "02-00-00-00-00-01"};
+  Put(off);
+  overview().OnPrehledRefresh();
+  ASSERT_EQ(Row("PC-A").stav, "Nedostupný");
+  overview().OnProbudit();
+  EXPECT_EQ(Messages(Taken()), Msgs{});
+  std::vector<std::string> to;
+  for (const auto& sent : wake.sent) {
+    to.push_back(sent.address);
+    EXPECT_EQ(sent.port, 9);
+    ASSERT_EQ(sent.bytes.size(), 102u);
+  }
+  EXPECT_EQ(to, (Names{"192.168.1.255", "192.168.1.255", "10.0.0.255", "10.0.0.255",
+                       "255.255.255.255", "255.255.255.255"}));
+  const auto first = MagicPacket(*ParseMac("00-1A-2B-3C-4D-5E"));
+  EXPECT_EQ(wake.sent[0].bytes, std::vector<std::uint8_t>(first.begin(), first.end()));
+  EXPECT_NE(tab().prikazInfo.find(
+                "Probudit (9:26:53): odesláno na 192.168.1.255, 10.0.0.255, 255.255.255.255."),
+            std::string::npos)
+      << tab().prikazInfo;
+  EXPECT_FALSE(files.IsFile(kPrikazy + "PC-A.json"));  // a PC that is off reads no command
+
+  // The operator's own address instead; a failure is said, not hidden.
+  wake.sent.clear();
+  settings().OnProbouzetChanged("127.0.0.1");
+  settings().OnUlozitNastaveni();
+  Taken();
+  wake.failing["127.0.0.1"] = 10065;
+  overview().OnProbudit();
+  EXPECT_EQ(Messages(Taken()), Msgs{Error(text::WakeNotSent("127.0.0.1", 10065))});
+  EXPECT_TRUE(wake.sent.empty());
+
+  Select("PC-B");  // never reported an adapter
+  overview().OnProbudit();
+  EXPECT_EQ(Messages(Taken()), Msgs{Error(text::NoMacs("PC-B"))});
 }
 
 TEST_F(OverviewCommands, MinutesOutsideOneToSixHundredAreRefusedAndNothingIsWritten) {

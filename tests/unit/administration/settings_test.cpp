@@ -147,6 +147,34 @@ TEST_F(Settings, RefusesTextsThatWindows1250CannotHold) {
   EXPECT_EQ(files.replaceCalls(), 0);
 }
 
+TEST_F(Settings, TheWakeUpAddressIsOneIpv4AddressOrNoneAndIsKeptBesideTheConfiguration) {
+  const std::string kFile = kWork + "\\SentavoAdmin.cfg";
+  for (const char* bad : {"192.168.1", "192.168.1.256", "192.168.01.1", " 10.0.0.255",
+                          "10.0.0.255 ", "10.0.0.-1", "pc-a", "1.2.3.4.5", "::1"}) {
+    settings().OnProbouzetChanged(bad);
+    EXPECT_EQ(Save(), Msgs{Error(text::kBadWakeAddress)}) << bad;
+    EXPECT_FALSE(files.IsFile(kFile)) << bad;
+    EXPECT_FALSE(SavedConfig()) << bad;  // nothing of the tab is saved
+  }
+  settings().OnProbouzetChanged("192.168.1.255");
+  EXPECT_EQ(Save(), Msgs{Info(text::kSettingsSaved)});
+  EXPECT_EQ(files.Text(kFile), "probouzet=192.168.1.255\r\n");
+  EXPECT_EQ(settings().WakeAddress(), "192.168.1.255");
+  // Read back at the next showing of the login; a damaged line leaves the broadcasts.
+  settings().OnProbouzetChanged("");  // typed, not saved
+  codes().OnClose();
+  Taken();
+  EXPECT_EQ(Messages(LogIn("vamor")), Msgs{});
+  EXPECT_EQ(settings().view().probouzet, "192.168.1.255");
+  files.Put(kFile, std::string("probouzet=1.2.3\r\n"));
+  codes().OnClose();
+  Taken();
+  LogIn("vamor");
+  EXPECT_EQ(settings().WakeAddress(), "");
+  EXPECT_EQ(WakeDestinations("", {"10.0.0.255"}),
+            (std::vector<std::string>{"10.0.0.255", "255.255.255.255"}));
+}
+
 TEST_F(Settings, TheOrderLinkOpensTheOrderPage) {
   settings().OnOrderLink();
   EXPECT_EQ(Taken(), (Requests{ui::OpenUrlRequest{"https://www.sentavo.example/objednat"}}));

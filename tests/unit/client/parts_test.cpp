@@ -52,7 +52,7 @@ TEST(StationReporterPart, ReportsEachChangeAndTakesEachCommandOnce) {
   ManualClock clock(kNoon);
   MemoryFiles files;
   FakeEnvironment environment;
-  const StationInfo station{"PC-07", true};
+  const StationInfo station{"PC-07", true, {"00-1A-2B-3C-4D-5E"}};
   StationReporter reporter(clock, files, environment, &station);
   const std::string status = "S:\\codes\\stav\\PC-07.json";
   auto writes = [&] {
@@ -83,6 +83,7 @@ TEST(StationReporterPart, ReportsEachChangeAndTakesEachCommandOnce) {
   const auto s = DecodeStatus(std::string(files.files[status].begin(), files.files[status].end()));
   ASSERT_TRUE(s && s->lastCommand);
   EXPECT_EQ(s->lastCommand->result, "ok");
+  EXPECT_EQ(s->macs, station.macs);  // by which the operator wakes the PC when it is off
 
   files.files[command] = Bytes(lock.begin(), lock.end());
   files.undeletable.insert(command);

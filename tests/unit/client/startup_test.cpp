@@ -197,7 +197,7 @@ TEST_F(StartUp, SavedDefaultsComeBackExactlyAtTheNextStart) {
   EXPECT_EQ(files.writes[0].first, "C:\\Sentavo\\Sentavo.cfg");
   EXPECT_EQ(files.writes[1].first, "C:\\Sentavo\\SentavoGuard.cfg");
   // What the guest's folders hold now is the operator's.
-  EXPECT_EQ(screen.TakeGuardDuties(), (GuardDuties{false, false, true}));
+  EXPECT_EQ(screen.TakeGuardDuties(), (GuardDuties{false, false, true, std::nullopt}));
   const SwitchSet saved = screen.view().switches;
 
   LockScreen next(services);

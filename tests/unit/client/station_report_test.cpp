@@ -148,6 +148,67 @@ TEST_F(Station, AddTimeGrowsTheCodeOnlyOnAGuardedStationDuringAGuestsPeriod) {
   EXPECT_EQ(files.Record(CodePath("4712")).secondsLeft, 597 + 1800);
 }
 
+TEST_F(Station, MaintenanceEndsThePeriodTakesOnlyTheAdministratorAndOutlivesARestart) {
+  StartPeriod(600);
+  Command(R"({"command": "maintenance", "on": true})");
+  Ticks(1);
+  ExpectLocked();
+  EXPECT_FALSE(files.Record(CodePath("4712")).loggedIn);
+  EXPECT_EQ(Status().state, StationState::Maintenance);
+  EXPECT_EQ(screen.view().infoLabel.text, texts::kMaintenance);
+
+  Enter("4712");  // a good code opens nothing, and leaves its record alone
+  EXPECT_EQ(screen.countdown(), -1);
+  EXPECT_EQ(screen.view().infoLabel.text, texts::kMaintenance);
+  EXPECT_FALSE(files.Record(CodePath("4712")).loggedIn);
+  Enter("vamor");
+  EXPECT_TRUE(screen.adminLoggedIn());
+  Ticks(1);
+  EXPECT_EQ(Status().state, StationState::Admin);
+  screen.OnOdhlasitAdmina();
+  Ticks(1);
+  EXPECT_EQ(Status().state, StationState::Maintenance);
+  EXPECT_EQ(screen.view().infoLabel.text, texts::kMaintenance);
+
+  LockScreen restarted{services};  // the PC restarted: still out of service
+  restarted.Start();
+  EXPECT_TRUE(restarted.maintenance());
+
+  Command(R"({"command": "maintenance", "on": false})");
+  Ticks(1);
+  EXPECT_EQ(Status().state, StationState::Locked);
+  EXPECT_EQ(screen.view().infoLabel.text, "");
+  Enter("4712");
+  EXPECT_EQ(screen.countdown(), 598);
+  LockScreen again{services};
+  again.Start();
+  EXPECT_FALSE(again.maintenance());
+}
+
+TEST_F(Station, RestartAndShutdownEndThePeriodFirstAndOnlyAGuardedStationAsksForThem) {
+  for (const bool restart : {true, false}) {
+    const std::string command = restart ? "restart" : "shutdown";
+    station.guarded = false;
+    StartPeriod(600);
+    Command(R"({"command": ")" + command + "\"}");
+    Ticks(1);
+    EXPECT_EQ(screen.countdown(), 598) << command;
+    EXPECT_TRUE(Status().lastCommand->result.starts_with("refused: only a guarded station"));
+    EXPECT_EQ(screen.TakeGuardDuties().power, std::nullopt);
+
+    station.guarded = true;
+    Command(R"({"command": ")" + command + "\"}");
+    Notices();
+    Ticks(1);
+    ExpectLocked();
+    EXPECT_EQ(files.Record(CodePath("4712")).secondsLeft, 597) << command;
+    const std::string_view text = restart ? texts::kRestarting : texts::kShuttingDown;
+    EXPECT_EQ(Notices(), (std::vector<ui::NoticeRequest>{{std::string(text), 10, true, true}}));
+    EXPECT_EQ(screen.TakeGuardDuties().power, PowerCommand{restart});
+    EXPECT_EQ(Status().lastCommand->result, "ok");
+  }
+}
+
 TEST_F(Station, AMessageIsANoticeOfThirtySeconds) {
   Command(R"({"command": "message", "text": "Za 10 minut zavíráme."})");
   Ticks(1);

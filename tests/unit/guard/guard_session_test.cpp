@@ -482,7 +482,7 @@ TEST_F(GuardSessionTest, ALogonCleansTheFilesAndAPeriodsEndCleansEverything) {
   files.files["C:\\Sentavo\\SentavoGuard.cfg"] = Bytes{'u', 'k', 'l', 'i', 'd', '=', '1'};
   GuardSession next(services);
   next.Start();
-  EXPECT_EQ(next.TakeGuardDuties(), (client::GuardDuties{false, true, false}));
+  EXPECT_EQ(next.TakeGuardDuties(), (client::GuardDuties{false, true, false, std::nullopt}));
   EXPECT_EQ(next.TakeGuardDuties(), client::GuardDuties{});
 
   PutCode("4711", 600);
@@ -494,7 +494,7 @@ TEST_F(GuardSessionTest, ALogonCleansTheFilesAndAPeriodsEndCleansEverything) {
   ASSERT_TRUE(next.OnFrame(Body(ToGuard{MakeEvent(LockEventKind::KodEnter)})));
   ASSERT_TRUE(next.periodRunning());
   ASSERT_TRUE(next.OnFrame(Body(ToGuard{MakeEvent(LockEventKind::OdhlasitUseraClick)})));
-  EXPECT_EQ(next.TakeGuardDuties(), (client::GuardDuties{true, false, false}));
+  EXPECT_EQ(next.TakeGuardDuties(), (client::GuardDuties{true, false, false, std::nullopt}));
 }
 
 }  // namespace
