@@ -74,11 +74,11 @@ std::optional<TCodeRecord> CodeCheck::Read(const std::string& path) const {
   return read.error == io::kOk ? DecodeCodeRecord(read.bytes) : std::nullopt;
 }
 
-std::optional<std::string_view> CodeCheck::Refusal(TCodeRecord& record, const DateTime& now,
-                                                   std::string_view provoz,
-                                                   const std::function<void()>& renewed) const {
-  if (record.loggedIn && ClaimedElsewhere(record, now)) return texts::kAlreadyLoggedIn;
-  if (record.establishment != provoz) return texts::kWrongEstablishment;
+std::optional<GuestText> CodeCheck::Refusal(TCodeRecord& record, const DateTime& now,
+                                            std::string_view provoz,
+                                            const std::function<void()>& renewed) const {
+  if (record.loggedIn && ClaimedElsewhere(record, now)) return GuestText::AlreadyLoggedIn;
+  if (record.establishment != provoz) return GuestText::WrongEstablishment;
   if (record.codeType == kCodeTypeDaily) {
     // Renewed on its first use of a calendar day; later the same day it passes only with time
     // left, which a guest who may split the time takes in several sittings.
@@ -89,12 +89,12 @@ std::optional<std::string_view> CodeCheck::Refusal(TCodeRecord& record, const Da
       record.lastUse = ToOleDate(now);
       renewed();
     } else if (!record.active || record.secondsLeft <= 0) {
-      return texts::kNotToday;
+      return GuestText::NotToday;
     }
   } else if (!record.active) {
-    return texts::kNotActive;
+    return GuestText::NotActive;
   }
-  if (!CodeInsideValidityWindow(record, now)) return texts::kOutsideWindow;
+  if (!CodeInsideValidityWindow(record, now)) return GuestText::OutsideWindow;
   return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "client/guess_throttle.h"
+#include "client/guest_texts.h"
 #include "formats/code_record.h"
 #include "platform/clock.h"
 #include "platform/file_access.h"
@@ -42,9 +43,9 @@ class CodeCheck {
   // The tests in their order on `record`, read at `now` on a PC of establishment `provoz`: the
   // message of the first that fails, or none. A daily code used first on a later day is renewed
   // (its time, its activity, its last use) and `renewed` is told at once, before the last test.
-  std::optional<std::string_view> Refusal(TCodeRecord& record, const DateTime& now,
-                                          std::string_view provoz,
-                                          const std::function<void()>& renewed) const;
+  std::optional<GuestText> Refusal(TCodeRecord& record, const DateTime& now,
+                                   std::string_view provoz,
+                                   const std::function<void()>& renewed) const;
 
   // A refusal: the length of the pause it begins, if it begins one.
   std::optional<std::uint64_t> CountRefusal() {

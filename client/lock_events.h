@@ -45,6 +45,8 @@ enum class LockEventKind : std::uint8_t {
   // The seconds since the guest last touched the keyboard or the pointer, before each Timer1.
   InputIdle,
   NecinnostChanged,
+  // "English" / "Česky": the guest's texts in the other language until the visit ends.
+  LanguageClick,
 };
 
 // What an event carries besides its kind.
@@ -92,6 +94,7 @@ inline constexpr LockEventInfo kLockEvents[] = {
     {LockEventKind::PrestavkaNejvyseChanged, Payload::Text, Raiser::SettingsPage},
     {LockEventKind::InputIdle, Payload::Count, Raiser::Always},
     {LockEventKind::NecinnostChanged, Payload::Text, Raiser::SettingsPage},
+    {LockEventKind::LanguageClick, Payload::None, Raiser::Button, &LockScreenView::languageBut},
 };
 inline constexpr std::uint8_t kLastLockEventKind =
     static_cast<std::uint8_t>(std::size(kLockEvents));

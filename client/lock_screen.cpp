@@ -74,6 +74,8 @@ void LockScreen::HideSettingsPage() {
 void LockScreen::LockAction() {
   // Every end of a period locks; a break locks and keeps its period, stopped, for its guest.
   if (!guestBreak_.On()) {
+    // The visit is over: the next guest finds the lock screen in Czech.
+    if (period_.countdown() >= 0) SetLanguage(Language::Czech);
     if (GuestPeriodRunning()) GuestLeft();
     logger_.Ended(Reporting() ? reporter_.ComputerName() : std::string(), codePath_);
   }
@@ -91,6 +93,20 @@ void LockScreen::LockAction() {
   // The period's log line goes to the share once the lock is in force: a share that answers
   // slowly must not hold the lock back.
   logger_.WriteEnded(view_.servercesta);
+}
+
+void LockScreen::SetLanguage(Language language) {
+  const Language before = std::exchange(view_.language, language);
+  if (before == language) return;
+  if (const std::optional<GuestText> shown = KeyOfText(before, view_.infoLabel.text)) {
+    view_.infoLabel.text = T(*shown);
+  }
+  if (!view_.datod.text.empty()) ShowCodeDetails();
+}
+
+void LockScreen::OnLanguageClick() {
+  if (ended_ || !view_.languageBut.visible || !view_.languageBut.enabled) return;
+  SetLanguage(view_.language == Language::Czech ? Language::English : Language::Czech);
 }
 
 void LockScreen::AllowAllAction() {
@@ -123,7 +139,7 @@ void LockScreen::AdminLogOff() {
   LockAction();
   Request(ui::WindowAction::RestoreApplication);
   if (guestBreak_.On()) ShowBreak();
-  if (maintenance_) view_.infoLabel.text = texts::kMaintenance;
+  if (maintenance_) view_.infoLabel.text = T(GuestText::Maintenance);
 }
 
 void LockScreen::EndAnyPeriod(PeriodEnding ending) {
@@ -143,10 +159,10 @@ void LockScreen::SetMaintenance(bool on) {
   if (on) {
     static constexpr std::uint8_t kMark[] = {'1', '\r', '\n'};
     s_.files.Replace(mark, kMark);
-    view_.infoLabel.text = texts::kMaintenance;
+    view_.infoLabel.text = T(GuestText::Maintenance);
   } else {
     s_.files.Remove(mark);
-    if (view_.infoLabel.text == texts::kMaintenance) view_.infoLabel.text.clear();
+    if (view_.infoLabel.text == T(GuestText::Maintenance)) view_.infoLabel.text.clear();
   }
 }
 
@@ -206,7 +222,7 @@ void LockScreen::TakeOperatorsRecord(const TCodeRecord& saved) {
   period_.FixValidityClose(record_, s_.clock.LocalNow());
   period_.ArmWarnings();
   ShowCodeDetails();
-  view_.infoLabel.text = texts::kCodeChangedByOperator;
+  view_.infoLabel.text = T(GuestText::CodeChangedByOperator);
 }
 
 // --- Logins ---------------------------------------------------------------------------------
@@ -240,7 +256,7 @@ void LockScreen::CheckEntry() {
   if (maintenance_) {
     // No code opens a PC out of service; a guess at the password still counts.
     view_.kod.text.clear();
-    view_.infoLabel.text = texts::kMaintenance;
+    view_.infoLabel.text = T(GuestText::Maintenance);
     return CountRefusal();
   }
   if (guestBreak_.On()) return BreakEntry(entered);
@@ -255,7 +271,7 @@ void LockScreen::AdminLogin() {
   view_.borderSizeable = true;
   view_.activePage = Page::TabSheet2;
   view_.kod.text.clear();
-  view_.infoLabel.text = texts::kAdminLoggedIn;
+  view_.infoLabel.text = T(GuestText::AdminLoggedIn);
   view_.skrytBut.visible = true;
   adminLoggedIn_ = true;
   view_.kod.enabled = false;
@@ -267,16 +283,16 @@ void LockScreen::AdminLogin() {
 void LockScreen::GuestLogin(const std::string& code) {
   const std::optional<std::string> path = check_.Find(view_.servercesta, code);
   if (!path) {
-    Refuse(texts::kCodeMissing, /*clearCodePath=*/false);
+    Refuse(T(GuestText::CodeMissing), /*clearCodePath=*/false);
     return;
   }
   LockAction();
-  view_.infoLabel.text = texts::kUserLoggedIn;
+  view_.infoLabel.text = T(GuestText::UserLoggedIn);
   view_.skrytBut.visible = true;
   // A record that was not read whole is neither used nor ever written back over the file.
   const std::optional<TCodeRecord> record = check_.Read(*path);
   if (!record) {
-    Refuse(texts::kCodeUnreadable);
+    Refuse(T(GuestText::CodeUnreadable));
     return;
   }
   record_ = *record;
@@ -299,7 +315,7 @@ void LockScreen::GuestLogin(const std::string& code) {
     period_.Start(std::max(record_.dailySeconds, 0));
   };
   if (const auto refusal = check_.Refusal(record_, now, view_.provoz, renewed)) {
-    return Refuse(*refusal);
+    return Refuse(T(*refusal));
   }
 
   // Claimed at once, so that another PC sees the code in use now rather than a second later.
@@ -344,7 +360,7 @@ void LockScreen::BeginBreak() {
 
 void LockScreen::ShowBreak() {
   codePath_ = guestBreak_.codePath();
-  view_.infoLabel.text = texts::kOnBreak;
+  view_.infoLabel.text = T(GuestText::OnBreak);
   view_.odpocetLED = CountdownText(static_cast<int>(guestBreak_.SecondsLeft()));
 }
 
@@ -354,7 +370,7 @@ void LockScreen::BreakEntry(const std::string& code) {
   const std::optional<std::string> path = check_.Find(view_.servercesta, code);
   view_.kod.text.clear();
   if (path && *path == guestBreak_.codePath()) return ResumeFromBreak();
-  view_.infoLabel.text = texts::kReservedForBreak;
+  view_.infoLabel.text = T(GuestText::ReservedForBreak);
   CountRefusal();
 }
 
@@ -365,7 +381,7 @@ void LockScreen::ResumeFromBreak() {
   period_.Start(left);
   if (!FollowCodeFile()) {  // gone since it was found: the period ends here
     LogOffAction();
-    view_.infoLabel.text = texts::kCodeMissing;
+    view_.infoLabel.text = T(GuestText::CodeMissing);
     return;
   }
   const DateTime now = s_.clock.LocalNow();
@@ -377,7 +393,7 @@ void LockScreen::ResumeFromBreak() {
   record_.lastUse = ToOleDate(now);
   WriteRecordBack();
   ShowCodeDetails();
-  view_.infoLabel.text = texts::kUserLoggedIn;
+  view_.infoLabel.text = T(GuestText::UserLoggedIn);
   view_.odpocetLED = CountdownText(period_.countdown());
   view_.skrytBut.visible = true;
   view_.kod.enabled = false;
@@ -412,15 +428,17 @@ void LockScreen::BreakTick(const DateTime& now) {
 }
 
 void LockScreen::ShowCodeDetails() {
-  view_.datod.text = std::string(texts::kValidFrom) + DatePart(s_.formats, record_.validFromDate) +
-                     std::string(texts::kTime) + TimePart(s_.formats, record_.validFromTime);
-  view_.datdo.text = std::string(texts::kValidTo) + DatePart(s_.formats, record_.validToDate) +
-                     std::string(texts::kTime) + TimePart(s_.formats, record_.validToTime);
+  view_.datod.text = std::string(T(GuestText::ValidFrom)) +
+                     DatePart(s_.formats, record_.validFromDate) + std::string(T(GuestText::Time)) +
+                     TimePart(s_.formats, record_.validFromTime);
+  view_.datdo.text = std::string(T(GuestText::ValidTo)) +
+                     DatePart(s_.formats, record_.validToDate) + std::string(T(GuestText::Time)) +
+                     TimePart(s_.formats, record_.validToTime);
   if (record_.reusable) {
-    view_.smidelit.text = texts::kReusable;
+    view_.smidelit.text = T(GuestText::Reusable);
     view_.smidelit.colour = ui::style::kLockPeriod;
   } else {
-    view_.smidelit.text = texts::kOneTime;
+    view_.smidelit.text = T(GuestText::OneTime);
     view_.smidelit.colour = ui::style::kRed;
   }
 }
@@ -444,7 +462,7 @@ void LockScreen::CountRefusal() {
 void LockScreen::ClosePausedEntry(std::uint64_t pauseMs) {
   paused_ = true;
   view_.kod.enabled = false;
-  view_.infoLabel.text = texts::TooManyAttempts(pauseMs);
+  view_.infoLabel.text = TooManyAttempts(view_.language, pauseMs);
 }
 
 // The pause ends at the first Timer1 tick after it is due; the entry opens only while locked.
@@ -465,11 +483,12 @@ void LockScreen::SetCleaning(bool cleaning) {
   if (cleaning_ == cleaning) return;
   cleaning_ = cleaning;
   if (cleaning) {
-    textBeforeCleaning_ = std::exchange(view_.infoLabel.text, std::string(texts::kCleaningUp));
+    textBeforeCleaning_ =
+        std::exchange(view_.infoLabel.text, std::string(T(GuestText::CleaningUp)));
     view_.kod.enabled = false;
     return;
   }
-  if (view_.infoLabel.text == texts::kCleaningUp) view_.infoLabel.text = textBeforeCleaning_;
+  if (view_.infoLabel.text == T(GuestText::CleaningUp)) view_.infoLabel.text = textBeforeCleaning_;
   if (period_.countdown() == -1 && !paused_) view_.kod.enabled = true;
 }
 
@@ -613,6 +632,7 @@ void LockScreen::Handle(const LockEvent& e) {
     case K::UlozitDefault: return OnUlozitDefault();
     case K::UklidPoHostoviChanged: return OnUklidPoHostoviChanged(e.checked);
     case K::PrestavkaClick: return OnPrestavkaClick();
+    case K::LanguageClick: return OnLanguageClick();
     case K::PrestavkaNejvyseChanged: return OnPrestavkaNejvyseChanged(e.text);
     case K::NecinnostChanged: return OnNecinnostChanged(e.text);
     case K::InputIdle: idleSeconds_ = e.index; return;

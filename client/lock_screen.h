@@ -127,6 +127,7 @@ class LockScreen final : public LockScreenModel {
   void OnPrestavkaClick();
   void OnPrestavkaNejvyseChanged(std::string text);
   void OnNecinnostChanged(std::string text);
+  void OnLanguageClick();
   const LockScreenView& view() const override { return view_; }
   ui::Requests TakeRequests() override;
   bool ended() const override { return ended_; }
@@ -145,6 +146,11 @@ class LockScreen final : public LockScreenModel {
   bool maintenance() const { return maintenance_; }
 
  private:
+  // The guest's text in the language the lock screen shows.
+  std::string_view T(GuestText key) const { return GuestString(view_.language, key); }
+  // The lock screen's texts in `language`, the line shown now with them where it is one of ours.
+  void SetLanguage(Language language);
+
   // Switches and actions.
   void SetCheckBox(std::size_t index, bool checked);
   void RunHandler(std::size_t index);

@@ -32,9 +32,9 @@ void LockScreen::OnTimer1() {
   WatchIdle();
   TakeCommand();
   if (ended_) return;
-  view_.trayHint = GuestPeriodRunning()
-                       ? std::string(texts::kTrayTimeLeft) + CountdownText(period_.countdown())
-                       : std::string(texts::kApplicationTitle);
+  view_.trayHint = GuestPeriodRunning() ? std::string(T(GuestText::TrayTimeLeft)) +
+                                              CountdownText(period_.countdown())
+                                        : std::string(texts::kApplicationTitle);
   ReportStation();
 }
 
@@ -107,7 +107,7 @@ bool LockScreen::CountdownStep(const DateTime& now) {
 
   logger_.EndsAs(PeriodEnding::Validity);
   LockAction();
-  view_.infoLabel.text = texts::kCodeExpired;
+  view_.infoLabel.text = T(GuestText::CodeExpired);
   view_.kod.text.clear();
   view_.skrytBut.visible = false;
   codePath_.clear();
@@ -132,7 +132,7 @@ void LockScreen::Expiry() {
   Request(ui::WindowAction::RestoreApplication);
   period_.Set(-1);
   view_.skrytBut.visible = false;
-  view_.infoLabel.text = texts::kTimeUp;
+  view_.infoLabel.text = T(GuestText::TimeUp);
   adminLoggedIn_ = false;
 }
 
@@ -153,7 +153,8 @@ bool LockScreen::GuestPeriodRunning() const {
 void LockScreen::Warn() {
   if (!GuestPeriodRunning()) return;
   if (const std::optional<Warning> due = period_.DueWarning()) {
-    Request(ui::NoticeRequest{std::string(WarningText(*due)), 15, /*countdown=*/true});
+    Request(ui::NoticeRequest{std::string(WarningText(view_.language, *due)), 15,
+                              /*countdown=*/true});
   }
 }
 
@@ -167,7 +168,7 @@ void LockScreen::WatchIdle() {
   switch (idle_.Step(idleSeconds_)) {
     case IdleStep::None: return;
     case IdleStep::Warn:
-      Request(ui::NoticeRequest{std::string(texts::kIdleWarning),
+      Request(ui::NoticeRequest{std::string(T(GuestText::IdleWarning)),
                                 static_cast<int>(kIdleWarningSeconds), /*countdown=*/true,
                                 /*ownCountdown=*/true});
       return;
@@ -220,7 +221,8 @@ std::string LockScreen::CarryOutPower(const PowerCommand& power) {
   if (!reporter_.Guarded()) return std::string(kPowerNotGuarded);
   // The period's time and its log line are written before the PC goes down.
   EndAnyPeriod(PeriodEnding::Operator);
-  const std::string_view text = power.restart ? texts::kRestarting : texts::kShuttingDown;
+  const std::string_view text =
+      power.restart ? T(GuestText::Restarting) : T(GuestText::ShuttingDown);
   view_.infoLabel.text = text;
   Request(ui::NoticeRequest{std::string(text), static_cast<int>(kPowerNoticeSeconds),
                             /*countdown=*/true, /*ownCountdown=*/true});

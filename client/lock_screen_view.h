@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "client/guest_texts.h"
 #include "client/lock_screen_texts.h"
 #include "formats/config_record.h"
 #include "ui/color.h"
@@ -55,6 +56,10 @@ struct LockScreenView {
   // The page control; TabSheet2 is the settings page.
   bool tabSheet2Visible = false;
   Page activePage = Page::TabSheet1;
+
+  // The guest's texts, and the button that switches them for this visit.
+  Language language = Language::Czech;
+  ButtonView languageBut;
 
   // TabSheet1, the lock screen.
   bool zamcenoVisible = true;
@@ -105,6 +110,8 @@ void ForEachField(View& v, Visit&& visit) {
   visit(v.trialMode);
   visit(v.tabSheet2Visible);
   visit(v.activePage);
+  visit(v.language);
+  visit(v.languageBut);
   visit(v.zamcenoVisible);
   visit(v.infoLabel);
   visit(v.kod);

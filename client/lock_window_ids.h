@@ -24,6 +24,7 @@ inline constexpr int kOdhlasitUseraBut = 127;
 inline constexpr int kPrihlasitBut = 128;
 inline constexpr int kSkrytBut = 129;
 inline constexpr int kPrestavkaBut = 133;
+inline constexpr int kLanguageBut = 134;  // "English" / "Česky"
 inline constexpr int kDatod = 130;
 inline constexpr int kDatdo = 131;
 inline constexpr int kSmidelit = 132;

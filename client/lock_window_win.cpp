@@ -110,7 +110,7 @@ bool LockWindow::Create() {
   CreateTopBar();
   pages_.Create(hwnd(), ids::kPages, {0, kTopBarHeight, 100, 100}, /*tabsAtBottom=*/true);
   layout_.Font(pages_.Tabs(), ui::DefaultFont());
-  tabSheet1_ = &pages_.AddPage(std::string(texts::kTabSheet1));
+  tabSheet1_ = &pages_.AddPage(std::string(Czech(GuestText::TabSheet1)));
   tabSheet2_ = &pages_.AddPage(std::string(texts::kTabSheet2));
   tabSheet1_->SetColor(ui::clBlack);
   tabSheet2_->SetColor(ui::clBlack);
@@ -149,11 +149,11 @@ void LockWindow::CreateComponents() {
 
   popupMenu_ = std::make_unique<TrayMenu>(this, "PopupMenu1", [this] { return hwnd(); });
   popupMenu_->Menu().Add(
-      std::string(texts::kZobrazitSentavo), [this] { Raise(LockEventKind::ZobrazitSentavo); },
-      "ZobrazitSentavo1");
+      std::string(Czech(GuestText::ZobrazitSentavo)),
+      [this] { Raise(LockEventKind::ZobrazitSentavo); }, "ZobrazitSentavo1");
   // Raises what the button does; the model takes it only while the button is shown.
   popupMenu_->Menu().Add(
-      std::string(texts::kPrestavkaBut), [this] { Raise(LockEventKind::PrestavkaClick); },
+      std::string(Czech(GuestText::PrestavkaBut)), [this] { Raise(LockEventKind::PrestavkaClick); },
       "Prestavka1");
 
   tray_ = std::make_unique<lockengine::TBUTrayIcon>(this, "BUTrayIcon1",
@@ -188,15 +188,18 @@ void LockWindow::CreateTopBar() {
   lcd(hodinkyPanel_, hodinky_, ids::kHodinky, 192);
   MakeLabel(tit_, topBar_.hwnd(), ids::kTit, 336, 7, "", 15);
   // Shown from the start, so that it is never missing; the model hides it when the library blocks.
-  MakeLabel(trialMode_, topBar_.hwnd(), ids::kTrialMode, 336, 9, texts::kTrialMode, 13,
+  MakeLabel(trialMode_, topBar_.hwnd(), ids::kTrialMode, 336, 9, Czech(GuestText::TrialMode), 13,
             ui::style::kRed);
   // Layout sizes it: one line, or two where the bar is narrow; its one line is measured at each
   // scale.
-  layout_.Add([this](const ui::Scale&) {
-    trialMode_.SetAutoSize(true);
-    trialModeLine_ = trialMode_.GetBounds();
-    trialMode_.SetAutoSize(false);
-  });
+  layout_.Add([this](const ui::Scale&) { MeasureTrialMode(); });
+}
+
+void LockWindow::MeasureTrialMode() {
+  trialMode_.SetWordWrap(false);
+  trialMode_.SetAutoSize(true);
+  trialModeLine_ = trialMode_.GetBounds();
+  trialMode_.SetAutoSize(false);
 }
 
 void LockWindow::CreateLoginPage() {
@@ -208,24 +211,27 @@ void LockWindow::CreateLoginPage() {
   logoBig_.SetFit(widgets::PictureFit::Center);
   logoBig_.SetTransparent(true);
 
-  MakeLabel(zamceno_, page, ids::kZamceno, 8, 8, texts::kZamceno, 13, ui::style::kRed);
+  MakeLabel(zamceno_, page, ids::kZamceno, 8, 8, Czech(GuestText::Zamceno), 13, ui::style::kRed);
   MakeLabel(infoLabel_, page, ids::kInfoLabel, 56, 80, "", 13, ui::style::kLockInfo);
   bevel1_.Create(page, ids::kBevel1, {56, 112, 385, 201});
   layout_.Place(bevel1_, {56, 112, 385, 201});
-  MakeLabel(label1_, page, ids::kLabel1, 88, 128, texts::kLabel1, 16);
+  MakeLabel(label1_, page, ids::kLabel1, 88, 128, Czech(GuestText::Label1), 16);
   kod_.Create(page, ids::kKod, {80, 168, 329, 26});
   kod_.SetPasswordChar(L'*');
   kod_.SetColor(ui::clBlack);
   layout_.Place(kod_, {80, 168, 329, 26});
   layout_.Font(kod_, ui::style::LockCodeEntry());
   MakeButton(odhlasitUseraBut_, page, ids::kOdhlasitUseraBut, {80, 232, 161, 57},
-             texts::kOdhlasitUseraBut, ui::style::kRed);
-  MakeButton(prihlasitBut_, page, ids::kPrihlasitBut, {248, 232, 161, 57}, texts::kPrihlasitBut,
-             ui::style::kLockGreen);
+             Czech(GuestText::OdhlasitUseraBut), ui::style::kRed);
+  MakeButton(prihlasitBut_, page, ids::kPrihlasitBut, {248, 232, 161, 57},
+             Czech(GuestText::PrihlasitBut), ui::style::kLockGreen);
+  // Under the code entry, where the pointer held on the entry still reaches it.
+  MakeButton(languageBut_, page, ids::kLanguageBut, {313, 200, 96, 26},
+             Czech(GuestText::LanguageBut), ui::style::kLockNavy);
   // Under the log-off button, both shown only during a guest's period.
-  MakeButton(prestavkaBut_, page, ids::kPrestavkaBut, {80, 328, 161, 57}, texts::kPrestavkaBut,
-             ui::style::kLockBrown);
-  MakeButton(skrytBut_, page, ids::kSkrytBut, {248, 328, 161, 57}, texts::kSkrytBut,
+  MakeButton(prestavkaBut_, page, ids::kPrestavkaBut, {80, 328, 161, 57},
+             Czech(GuestText::PrestavkaBut), ui::style::kLockBrown);
+  MakeButton(skrytBut_, page, ids::kSkrytBut, {248, 328, 161, 57}, Czech(GuestText::SkrytBut),
              ui::style::kLockNavy);
   MakeLabel(datod_, page, ids::kDatod, 40, 408, "", 16, ui::style::kLockPeriod);
   MakeLabel(datdo_, page, ids::kDatdo, 40, 432, "", 16, ui::style::kLockPeriod);
@@ -341,6 +347,7 @@ void LockWindow::WireEvents() {
   Bind(odhlasitUseraBut_, K::OdhlasitUseraClick);
   Bind(skrytBut_, K::SkrytClick);
   Bind(prestavkaBut_, K::PrestavkaClick);
+  Bind(languageBut_, K::LanguageClick);
   for (std::size_t i = 0; i < kSwitchCount; ++i) {
     binder_.BindValue(switches_[i].OnClick, &LockScreenModel::Handle, [this, i] {
       LockEvent e = MakeEvent(K::CheckBoxChanged);
@@ -506,6 +513,8 @@ void LockWindow::Mirror() {
   button(prihlasitBut_, &LockScreenView::prihlasitBut);
   button(skrytBut_, &LockScreenView::skrytBut);
   button(prestavkaBut_, &LockScreenView::prestavkaBut);
+  button(languageBut_, &LockScreenView::languageBut);
+  if (changed(&LockScreenView::language)) ShowLanguage(v.language);
   if (changed(&LockScreenView::backgroundPicture)) SetBackground(pozadi_, v.backgroundPicture);
   if (changed(&LockScreenView::logoFile)) {
     if (v.logoFile.empty()) {
@@ -534,6 +543,26 @@ void LockWindow::Mirror() {
 }
 
 // The tray icon lives in the shell's process: telling it waits on that process.
+// Every caption the guest reads, in `language`; the settings page keeps its Czech.
+void LockWindow::ShowLanguage(Language language) {
+  const auto text = [language](GuestText key) { return std::string(GuestString(language, key)); };
+  tabSheet1_->SetCaption(text(GuestText::TabSheet1));
+  zamceno_.SetCaption(text(GuestText::Zamceno));
+  label1_.SetCaption(text(GuestText::Label1));
+  trialMode_.SetCaption(text(GuestText::TrialMode));
+  odhlasitUseraBut_.SetCaption(text(GuestText::OdhlasitUseraBut));
+  prihlasitBut_.SetCaption(text(GuestText::PrihlasitBut));
+  prestavkaBut_.SetCaption(text(GuestText::PrestavkaBut));
+  skrytBut_.SetCaption(text(GuestText::SkrytBut));
+  languageBut_.SetCaption(text(GuestText::LanguageBut));
+  for (auto [name, key] : {std::pair{"ZobrazitSentavo1", GuestText::ZobrazitSentavo},
+                           std::pair{"Prestavka1", GuestText::PrestavkaBut}}) {
+    if (ui::PopupMenu::Item* item = popupMenu_->Menu().FindItem(name)) item->caption = text(key);
+  }
+  MeasureTrialMode();  // the warning on one line is as long as it is in this language
+  Layout();
+}
+
 void LockWindow::MirrorOutside() {
   const std::string& hint = model_->view().trayHint;
   if (!shownTrayHint_ || hint != *shownTrayHint_) {
@@ -590,7 +619,9 @@ void LockWindow::OnWindowAction(ui::WindowAction action) {
 }
 
 void LockWindow::OnNotice(const ui::NoticeRequest& request) {
-  notices_.Show(request, shown_ ? shown_->odpocetLED : std::string());
+  const Language language = shown_ ? shown_->language : Language::Czech;
+  notices_.Show(request, shown_ ? shown_->odpocetLED : std::string(),
+                GuestString(language, GuestText::NoticeCaption));
 }
 
 // Moved to a monitor of another scale: laid out again there, and everything the view shows is

@@ -138,6 +138,9 @@ class LockWindow final : public ui::Form, public lockengine::FormWindow, private
   void Bind(ui::Edit& edit, LockEventKind kind);
   void Layout();
   void Mirror();
+  void ShowLanguage(Language language);
+  // The trial-mode warning's one line, as long as its text in the current language and scale.
+  void MeasureTrialMode();
   void MirrorOutside();
   void SetBackground(widgets::PictureBox& picture, const std::string& file);
 
@@ -182,7 +185,7 @@ class LockWindow final : public ui::Form, public lockengine::FormWindow, private
   ui::Label zamceno_, infoLabel_, label1_, datod_, datdo_, smidelit_;
   ui::Bevel bevel1_;
   ui::Edit kod_;
-  widgets::TColorButton odhlasitUseraBut_, prihlasitBut_, skrytBut_, prestavkaBut_;
+  widgets::TColorButton odhlasitUseraBut_, prihlasitBut_, skrytBut_, prestavkaBut_, languageBut_;
 
   // TabSheet2.
   widgets::PictureBox pozadi2_;

@@ -60,10 +60,11 @@ bool CreateStatic(ui::Window& label, HWND parent, int id, const std::wstring& te
 // One monitor's notice.
 class Notices::NoticeWindow final : public ui::Window {
  public:
-  bool Create(const RECT& work, int width, int height, DWORD style, DWORD exStyle, int margin) {
+  bool Create(const RECT& work, int width, int height, DWORD style, DWORD exStyle, int margin,
+              std::string_view caption) {
     ui::WindowSpec notice;
     notice.className = L"SentavoNotice";
-    notice.title = Widen(texts::kNoticeCaption);
+    notice.title = Widen(caption);
     notice.style = style;
     notice.exStyle = exStyle;
     notice.x = work.right - width - margin;
@@ -122,7 +123,8 @@ void Notices::CloseAll() {
   windows_.clear();
 }
 
-void Notices::Show(const ui::NoticeRequest& request, const std::string& countdown) {
+void Notices::Show(const ui::NoticeRequest& request, const std::string& countdown,
+                   std::string_view caption) {
   CloseAll();
   // In design units at the screen's scale, like every window of ours.
   const ui::Scale s = ui::ScaleOf(nullptr);
@@ -162,7 +164,7 @@ void Notices::Show(const ui::NoticeRequest& request, const std::string& countdow
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   for (const RECT& work : monitors) {
     auto w = std::make_unique<NoticeWindow>();
-    if (!w->Create(work, width, height, style, exStyle, margin)) continue;
+    if (!w->Create(work, width, height, style, exStyle, margin, caption)) continue;
     CreateStatic(w->text, w->hwnd(), ids::kNoticeText, text, {s(8), pad, textWidth, textHeight},
                  textFont_);
     const int seconds = std::clamp(request.seconds, 1, 60);

@@ -22,7 +22,9 @@ class Notices {
   Notices& operator=(const Notices&) = delete;
   ~Notices();
 
-  void Show(const ui::NoticeRequest& request, const std::string& countdown);
+  // Titled `caption`, in the language the lock screen shows.
+  void Show(const ui::NoticeRequest& request, const std::string& countdown,
+            std::string_view caption);
   // The countdown display changed: the notices that show it follow.
   void UpdateCountdown(const std::string& countdown);
   void CloseAll();

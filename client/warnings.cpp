@@ -4,8 +4,9 @@
 
 namespace sentavo::client {
 
-std::string_view WarningText(Warning w) {
-  return w == Warning::FiveMinutes ? texts::kFiveMinutesLeft : texts::kOneMinuteLeft;
+std::string_view WarningText(Language language, Warning w) {
+  return GuestString(
+      language, w == Warning::FiveMinutes ? GuestText::FiveMinutesLeft : GuestText::OneMinuteLeft);
 }
 
 void WarningSchedule::Arm(std::int64_t remaining) {

@@ -7,12 +7,14 @@
 #include <optional>
 #include <string_view>
 
+#include "client/guest_texts.h"
+
 namespace sentavo::client {
 
 enum class Warning { FiveMinutes, OneMinute };
 inline constexpr std::int64_t kFirstWarningSeconds = 5 * 60;
 inline constexpr std::int64_t kLastWarningSeconds = 60;
-std::string_view WarningText(Warning w);
+std::string_view WarningText(Language language, Warning w);
 
 class WarningSchedule {
  public:

@@ -190,6 +190,12 @@ void Put(Writer& w, client::Page p) {
 void Get(Reader& r, client::Page& p) {
   p = static_cast<client::Page>(r.Enum(0, 1));
 }
+void Put(Writer& w, client::Language l) {
+  w.U8(static_cast<std::uint8_t>(l));
+}
+void Get(Reader& r, client::Language& l) {
+  l = static_cast<client::Language>(r.Enum(0, 1));
+}
 void Put(Writer& w, const client::EditView& e) {
   w.Text(e.text);
   w.Bool(e.enabled);

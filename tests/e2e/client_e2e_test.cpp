@@ -10,6 +10,7 @@
 #include <iterator>
 #include <thread>
 
+#include "client/guest_texts.h"
 #include "client/lock_screen_texts.h"
 #include "client/lock_window_ids.h"
 #include "client/master_password.h"
@@ -161,8 +162,8 @@ class ClientE2E : public ::testing::Test {
 
 TEST_F(ClientE2E, LocksAtStartWithEverySwitchAndEveryPolicy) {
   StartLocked();
-  EXPECT_EQ(Text(ids::kZamceno), texts::kZamceno);
-  EXPECT_EQ(Text(ids::kLabel1), texts::kLabel1);
+  EXPECT_EQ(Text(ids::kZamceno), client::Czech(client::GuestText::Zamceno));
+  EXPECT_EQ(Text(ids::kLabel1), client::Czech(client::GuestText::Label1));
   EXPECT_EQ(Text(ids::kInfoLabel), "");
   EXPECT_TRUE(IsEnabled(Control(ids::kKod)));
   EXPECT_FALSE(IsEnabled(Control(ids::kOdhlasitUseraBut)));
@@ -187,10 +188,46 @@ TEST_F(ClientE2E, LocksAtStartWithEverySwitchAndEveryPolicy) {
   Screenshot("locked");
 
   TypeCode("neexistuje");
-  EXPECT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kCodeMissing; }, 10s));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::CodeMissing); }, 10s));
   TypeCode("..\\app\\Sentavo");
-  EXPECT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kCodeMissing; }, 10s));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::CodeMissing); }, 10s));
   EXPECT_EQ(Text(ids::kOdpocetLED), "LOCKED");
+
+  // "English": the line shown and every caption of the lock page; "Česky" brings Czech back.
+  using client::GuestText;
+  const auto english = [](GuestText key) {
+    return std::string(client::GuestString(client::Language::English, key));
+  };
+  Click(Control(ids::kLanguageBut));
+  EXPECT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == english(GuestText::CodeMissing); }));
+  for (auto [id, key] :
+       {std::pair{ids::kZamceno, GuestText::Zamceno}, std::pair{ids::kLabel1, GuestText::Label1},
+        std::pair{ids::kPrihlasitBut, GuestText::PrihlasitBut},
+        std::pair{ids::kLanguageBut, GuestText::LanguageBut}}) {
+    EXPECT_EQ(Text(id), english(key)) << id;
+  }
+  Screenshot("english");
+  Click(Control(ids::kLanguageBut));
+  EXPECT_TRUE(WaitUntil([&] { return Text(ids::kZamceno) == client::Czech(GuestText::Zamceno); }));
+
+  // Out of service from the counter: the lock says so until the operator puts it back.
+  wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+  GetComputerNameW(name, &size);
+  const auto command = [&](bool on) {
+    const std::string json = EncodeCommand(MaintenanceCommand{on});
+    fs::create_directories(shared_ / "prikazy");
+    WriteAll(shared_ / "prikazy" / (Narrow(std::wstring(name, size)) + ".json"),
+             std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()));
+  };
+  command(true);
+  EXPECT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(GuestText::Maintenance); }, 5s));
+  Screenshot("maintenance");
+  command(false);
+  EXPECT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel).empty(); }, 5s));
 }
 
 // A guest who sets LOCKGINA_JOURNAL for the account (setx) gets the real library all the same; only
@@ -216,7 +253,7 @@ TEST_F(ClientE2E, TrialModeComesFromTheMachineAloneAndTheLockWindowSaysSo) {
   trial_.emplace(journal_);
   StartLocked();
   EXPECT_TRUE(IsVisible(Control(ids::kTrialMode)));
-  EXPECT_EQ(Text(ids::kTrialMode), texts::kTrialMode);
+  EXPECT_EQ(Text(ids::kTrialMode), client::Czech(client::GuestText::TrialMode));
   EXPECT_GE(CountSubstrings(Journal(), "wlDisableItem(7, 1)"), 1);
   Screenshot("trial-mode");
 }
@@ -225,10 +262,14 @@ TEST_F(ClientE2E, GuestCodeCountsDownSecondBySecondAndLogsOff) {
   IssueCode("host42", 600, /*reusable=*/true);
   StartLocked();
   TypeCode("host42");
-  ASSERT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kUserLoggedIn; }, 10s));
-  EXPECT_TRUE(Text(ids::kDatod).starts_with(std::string(texts::kValidFrom)));
-  EXPECT_TRUE(Text(ids::kDatdo).starts_with(std::string(texts::kValidTo)));
-  EXPECT_EQ(Text(ids::kSmidelit), texts::kReusable);
+  ASSERT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::UserLoggedIn); },
+      10s));
+  EXPECT_TRUE(
+      Text(ids::kDatod).starts_with(std::string(client::Czech(client::GuestText::ValidFrom))));
+  EXPECT_TRUE(
+      Text(ids::kDatdo).starts_with(std::string(client::Czech(client::GuestText::ValidTo))));
+  EXPECT_EQ(Text(ids::kSmidelit), client::Czech(client::GuestText::Reusable));
   EXPECT_TRUE(IsEnabled(Control(ids::kOdhlasitUseraBut)));
   EXPECT_FALSE(IsEnabled(Control(ids::kKod)));
   // Claimed at once, then written back every second while the display counts down.
@@ -260,7 +301,9 @@ TEST_F(ClientE2E, GuestCodeCountsDownSecondBySecondAndLogsOff) {
 
   // In use on no PC, so a second login takes it again.
   TypeCode("host42");
-  EXPECT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kUserLoggedIn; }, 10s));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::UserLoggedIn); },
+      10s));
 }
 
 // "Přestávka": the lock comes back at once, the period's time stands still while the break's
@@ -272,7 +315,8 @@ TEST_F(ClientE2E, ABreakLocksAtOnceStopsTheClockAndTheSameCodeResumes) {
   TypeCode("host42");
   ASSERT_TRUE(WaitUntil([&] { return IsVisible(Control(ids::kPrestavkaBut)); }, 10s));
   Click(Control(ids::kPrestavkaBut));
-  ASSERT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kOnBreak; }, 10s));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::OnBreak); }, 10s));
   EXPECT_TRUE(IsEnabled(Control(ids::kKod)));
   EXPECT_FALSE(IsVisible(Control(ids::kPrestavkaBut)));
   ASSERT_TRUE(WaitUntil([&] { return Text(ids::kOdpocetLED).starts_with("0:09:5"); }, 10s));
@@ -282,11 +326,15 @@ TEST_F(ClientE2E, ABreakLocksAtOnceStopsTheClockAndTheSameCodeResumes) {
   EXPECT_TRUE(CodeFile("host42").loggedIn);
   Screenshot("break");
   TypeCode("jiny");
-  ASSERT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kReservedForBreak; }, 10s));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::ReservedForBreak); },
+      10s));
   EXPECT_FALSE(CodeFile("jiny").loggedIn);
 
   TypeCode("host42");
-  ASSERT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kUserLoggedIn; }, 10s));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::UserLoggedIn); },
+      10s));
   EXPECT_FALSE(IsEnabled(Control(ids::kKod)));
   EXPECT_TRUE(WaitUntil([&] { return CodeFile("host42").secondsLeft < stopped; }, 10s));
   EXPECT_GE(CodeFile("host42").secondsLeft, stopped - 3);
@@ -296,8 +344,11 @@ TEST_F(ClientE2E, TwoSecondCodeExpiresAndLeavesTheCodeUsedUp) {
   IssueCode("kratky", 2, /*reusable=*/false);
   StartLocked();
   TypeCode("kratky");
-  ASSERT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kUserLoggedIn; }, 10s));
-  ASSERT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kTimeUp; }, 15s));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::UserLoggedIn); },
+      10s));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::TimeUp); }, 15s));
   EXPECT_TRUE(WaitUntil([&] { return Text(ids::kOdpocetLED) == "LOCKED"; }, 10s));
   const TCodeRecord record = CodeFile("kratky");
   EXPECT_EQ(record.secondsLeft, 0);
@@ -305,8 +356,8 @@ TEST_F(ClientE2E, TwoSecondCodeExpiresAndLeavesTheCodeUsedUp) {
   TypeCode("kratky");
   EXPECT_TRUE(WaitUntil(
       [&] {
-        return Text(ids::kInfoLabel) != texts::kUserLoggedIn &&
-               Text(ids::kInfoLabel) != texts::kTimeUp;
+        return Text(ids::kInfoLabel) != client::Czech(client::GuestText::UserLoggedIn) &&
+               Text(ids::kInfoLabel) != client::Czech(client::GuestText::TimeUp);
       },
       10s));
   EXPECT_EQ(Text(ids::kOdpocetLED), "LOCKED");
@@ -316,8 +367,11 @@ TEST_F(ClientE2E, AValidityWindowClosingDuringAPeriodLeavesTheCodeFree) {
   StartLocked();
   IssueCode("okno", 600, /*reusable=*/true, /*validForSeconds=*/3);
   TypeCode("okno");
-  ASSERT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kUserLoggedIn; }, 10s));
-  ASSERT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kCodeExpired; }, 8s));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::UserLoggedIn); },
+      10s));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::CodeExpired); }, 8s));
   EXPECT_TRUE(WaitUntil([&] { return Text(ids::kOdpocetLED) == "LOCKED"; }, 10s));
   const TCodeRecord record = CodeFile("okno");
   EXPECT_FALSE(record.loggedIn);
@@ -330,13 +384,18 @@ TEST_F(ClientE2E, AnOperatorsTopUpIsTakenAndADeletedCodeStaysDeleted) {
   IssueCode("dobit", 600, /*reusable=*/true);
   StartLocked();
   TypeCode("dobit");
-  ASSERT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kUserLoggedIn; }, 10s));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::UserLoggedIn); },
+      10s));
   ASSERT_TRUE(WaitUntil([&] { return CodeFile("dobit").secondsLeft < 600; }, 10s));
 
   // The operator saves the code again with fifty minutes while this PC uses it.
   IssueCode("dobit", 3000, /*reusable=*/true);
-  ASSERT_TRUE(
-      WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kCodeChangedByOperator; }, 10s));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return Text(ids::kInfoLabel) == client::Czech(client::GuestText::CodeChangedByOperator);
+      },
+      10s));
   EXPECT_TRUE(WaitUntil([&] { return Text(ids::kOdpocetLED).starts_with("0:49:"); }, 10s));
   ASSERT_TRUE(WaitUntil([&] { return CodeFile("dobit").secondsLeft < 3000; }, 10s));
   const TCodeRecord record = CodeFile("dobit");
@@ -350,14 +409,16 @@ TEST_F(ClientE2E, AnOperatorsTopUpIsTakenAndADeletedCodeStaysDeleted) {
   Sleep(2500);
   EXPECT_FALSE(fs::exists(shared_ / "dobit.dat"));
   EXPECT_TRUE(Text(ids::kOdpocetLED).starts_with("0:49:"));
-  EXPECT_EQ(Text(ids::kInfoLabel), texts::kCodeChangedByOperator);
+  EXPECT_EQ(Text(ids::kInfoLabel), client::Czech(client::GuestText::CodeChangedByOperator));
 }
 
 TEST_F(ClientE2E, AKilledClientHandsItsCodeBackAtItsNextStart) {
   IssueCode("pad", 600, /*reusable=*/true);
   StartLocked();
   TypeCode("pad");
-  ASSERT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kUserLoggedIn; }, 10s));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::UserLoggedIn); },
+      10s));
   const fs::path run = app_ / "Sentavo.run";
   ASSERT_TRUE(fs::exists(run));
   const auto named = ReadAll(run);
@@ -384,14 +445,20 @@ TEST_F(ClientE2E, AKilledClientHandsItsCodeBackAtItsNextStart) {
   EXPECT_EQ(CodeFile("pad"), released);
 
   TypeCode("cerstvy");
-  EXPECT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kAlreadyLoggedIn; }, 10s));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::AlreadyLoggedIn); },
+      10s));
   TypeCode("opusteny");
-  EXPECT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kUserLoggedIn; }, 10s));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::UserLoggedIn); },
+      10s));
   Click(Control(ids::kOdhlasitUseraBut));
   ASSERT_TRUE(WaitUntil([&] { return Text(ids::kOdpocetLED) == "LOCKED"; }, 10s));
   EXPECT_FALSE(fs::exists(run));
   TypeCode("pad");
-  EXPECT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kUserLoggedIn; }, 10s));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::UserLoggedIn); },
+      10s));
 }
 
 TEST_F(ClientE2E, AShortNameIsNoCodeAndGuessingIsPaused) {
@@ -406,7 +473,8 @@ TEST_F(ClientE2E, AShortNameIsNoCodeAndGuessingIsPaused) {
   StartLocked();
 
   TypeCode(alias);
-  EXPECT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kCodeMissing; }, 10s))
+  EXPECT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::CodeMissing); }, 10s))
       << alias;
   EXPECT_EQ(Text(ids::kOdpocetLED), "LOCKED");
   EXPECT_FALSE(CodeFile("1234567890").loggedIn);
@@ -417,7 +485,11 @@ TEST_F(ClientE2E, AShortNameIsNoCodeAndGuessingIsPaused) {
     TypeCode(guess);
     ASSERT_TRUE(WaitUntil([&] { return Text(ids::kKod).empty(); }, 10s));
   }
-  EXPECT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kTooManyAttempts; }, 10s));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return Text(ids::kInfoLabel) == client::TooManyAttempts(client::Language::Czech, 30000);
+      },
+      10s));
   EXPECT_FALSE(IsEnabled(Control(ids::kKod)));
   Screenshot("paused");
   SetText(Control(ids::kKod), L"vamor");
@@ -428,13 +500,17 @@ TEST_F(ClientE2E, AShortNameIsNoCodeAndGuessingIsPaused) {
 
   ASSERT_TRUE(WaitUntil([&] { return IsEnabled(Control(ids::kKod)); }, 32s));
   TypeCode("1234567890");
-  EXPECT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kUserLoggedIn; }, 10s));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::UserLoggedIn); },
+      10s));
 }
 
 TEST_F(ClientE2E, AdministratorSettingsSaveDefaultAndMasterExit) {
   StartLocked();
   TypeCode("vamor");
-  ASSERT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kAdminLoggedIn; }, 10s));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::AdminLoggedIn); },
+      10s));
   ASSERT_TRUE(WaitUntil([&] { return IsVisible(Control(ids::kAdminheslo)); }, 10s));
   EXPECT_TRUE(WaitUntil([&] { return Text(ids::kOdpocetLED).starts_with("0:00:"); }, 10s));
   EXPECT_TRUE(WaitUntil([&] { return PolicyValue(L"DisableTaskMgr") == 0u; }, 10s));
@@ -461,7 +537,7 @@ TEST_F(ClientE2E, AdministratorSettingsSaveDefaultAndMasterExit) {
   SetText(Control(ids::kProvoz), L"Kavárna");
   SetText(Control(ids::kAdminheslo), L"");
   refusedSave(std::string(texts::kEmptyPassword));
-  EXPECT_EQ(Text(ids::kInfoLabel), texts::kAdminLoggedIn);
+  EXPECT_EQ(Text(ids::kInfoLabel), client::Czech(client::GuestText::AdminLoggedIn));
   EXPECT_EQ(ReadAll(app_ / "Sentavo.cfg"), before);
   SetText(Control(ids::kAdminheslo), L"vamor");
 
@@ -517,7 +593,9 @@ class StationE2E : public ClientE2E {
     WriteAll(shared_ / "prikazy" / (ComputerName() + ".json"),
              std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()));
   }
-  static ProcessWindow Notice() { return FindVisibleWindow(Widen(texts::kNoticeCaption)); }
+  static ProcessWindow Notice() {
+    return FindVisibleWindow(Widen(client::Czech(client::GuestText::NoticeCaption)));
+  }
   static std::string NoticeText(HWND notice) {
     return TextUtf8(FindControl(notice, ids::kNoticeText));
   }
@@ -613,7 +691,9 @@ TEST_F(StationE2E, EveryWayAPeriodEndsIsOneLineOfTheUsageLog) {
   StartLocked();
   const auto logIn = [&](const std::string& code) {
     TypeCode(code);
-    ASSERT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kUserLoggedIn; }, 10s));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::UserLoggedIn); },
+        10s));
     ASSERT_TRUE(WaitUntil([&] { return CodeFile(code).secondsLeft < 599; }, 10s));
   };
   const auto locked = [&] { return Text(ids::kOdpocetLED) == "LOCKED"; };
@@ -623,12 +703,14 @@ TEST_F(StationE2E, EveryWayAPeriodEndsIsOneLineOfTheUsageLog) {
   ASSERT_TRUE(WaitUntil(locked, 10s));
 
   TypeCode(name("vyprseni"));
-  ASSERT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kTimeUp; }, 15s));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::TimeUp); }, 15s));
   ASSERT_TRUE(WaitUntil(locked, 10s));
 
   IssueCode(name("platnost"), 600, /*reusable=*/true, /*validForSeconds=*/4);
   TypeCode(name("platnost"));
-  ASSERT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kCodeExpired; }, 10s));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::CodeExpired); }, 10s));
   ASSERT_TRUE(WaitUntil(locked, 10s));
 
   logIn(name("spravce"));
@@ -694,10 +776,12 @@ TEST_F(StationE2E, AGuestAwayForTheIdleMinutesIsWarnedAndTheFirstInputWithdrawsI
   StartLocked();
   IssueCode("4714", 3600, /*reusable=*/true);
   TypeCode("4714");
-  ASSERT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel) == texts::kUserLoggedIn; }, 10s));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::UserLoggedIn); },
+      10s));
   ProcessWindow notice;
   ASSERT_TRUE(WaitUntil([&] { return (notice = Notice()).hwnd != nullptr; }, 75s));
-  EXPECT_EQ(NoticeText(notice.hwnd), texts::kIdleWarning);
+  EXPECT_EQ(NoticeText(notice.hwnd), client::Czech(client::GuestText::IdleWarning));
   const std::string shown = TextUtf8(FindControl(notice.hwnd, ids::kNoticeCountdown));
   EXPECT_TRUE(shown.starts_with("0:00:5") || shown == "0:01:00") << shown;
   EXPECT_TRUE(WaitUntil(
@@ -712,7 +796,7 @@ TEST_F(StationE2E, AGuestAwayForTheIdleMinutesIsWarnedAndTheFirstInputWithdrawsI
   ASSERT_EQ(SendInput(1, &move, sizeof move), 1u);
   EXPECT_TRUE(WaitUntil([&] { return Notice().hwnd == nullptr; }, 5s))
       << "the input did not withdraw the warning";
-  EXPECT_EQ(Text(ids::kInfoLabel), texts::kUserLoggedIn);
+  EXPECT_EQ(Text(ids::kInfoLabel), client::Czech(client::GuestText::UserLoggedIn));
   EXPECT_NE(Text(ids::kOdpocetLED), "LOCKED");
 }
 

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "client/guest_texts.h"
 #include "client/lock_screen_texts.h"
 #include "client/lock_window_ids.h"
 #include "driver_win.h"
@@ -31,6 +32,9 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace ids = client::ids;
+using client::GuestString;
+using client::GuestText;
+using client::Language;
 namespace texts = client::texts;
 
 // The lock window of whichever process shows it: the guard, not the test, started it.
@@ -176,6 +180,13 @@ TEST_F(GuardE2E, AKilledLockWindowComesBackInTheSamePeriodAndTheTimeRunsOn) {
   TypeCode(first.hwnd, "4711");
   ASSERT_TRUE(WaitUntil([&] { return LedSeconds(first.hwnd) > 0; }, 5s)) << Led(first.hwnd);
   ASSERT_TRUE(WaitUntil([&] { return SecondsLeft("4711") <= 598; }, 5s));
+  // The guest reads English for this visit; the window that comes back does too.
+  Click(FindControl(first.hwnd, ids::kLanguageBut));
+  const auto english = [](GuestText key) { return GuestString(Language::English, key); };
+  ASSERT_TRUE(WaitUntil([&] {
+    return TextUtf8(FindControl(first.hwnd, ids::kPrihlasitBut)) ==
+           english(GuestText::PrihlasitBut);
+  }));
   const int shownBefore = LedSeconds(first.hwnd);
   const std::int32_t storedBefore = SecondsLeft("4711");
 
@@ -196,6 +207,12 @@ TEST_F(GuardE2E, AKilledLockWindowComesBackInTheSamePeriodAndTheTimeRunsOn) {
   const auto record = DecodeCodeRecord(ReadWhole(shared_ / "4711.dat", kCodeRecordSize));
   ASSERT_TRUE(record);
   EXPECT_TRUE(record->loggedIn);
+  for (auto [id, key] : {std::pair{ids::kPrihlasitBut, GuestText::PrihlasitBut},
+                         std::pair{ids::kLanguageBut, GuestText::LanguageBut},
+                         std::pair{ids::kInfoLabel, GuestText::UserLoggedIn},
+                         std::pair{ids::kLabel1, GuestText::Label1}}) {
+    EXPECT_EQ(TextUtf8(FindControl(second.hwnd, id)), english(key)) << id;
+  }
 }
 
 // The guest owns the lock window's process, and a process tool of the guest's would suspend or end
@@ -362,7 +379,9 @@ TEST_F(GuardE2E, MaintenanceHoldsThePcAndARestartEndsThePeriodFirst) {
 
   command(MaintenanceCommand{true});
   ASSERT_TRUE(WaitUntil([&] { return Led(w.hwnd) == "LOCKED"; }, 3s)) << Led(w.hwnd);
-  EXPECT_TRUE(WaitUntil([&] { return info() == client::texts::kMaintenance; }, 3s)) << info();
+  EXPECT_TRUE(
+      WaitUntil([&] { return info() == client::Czech(client::GuestText::Maintenance); }, 3s))
+      << info();
   EXPECT_TRUE(WaitUntil([&] { return state() == StationState::Maintenance; }, 10s));
   EXPECT_FALSE(loggedIn());
   const std::int32_t left = SecondsLeft("4715");
@@ -370,7 +389,7 @@ TEST_F(GuardE2E, MaintenanceHoldsThePcAndARestartEndsThePeriodFirst) {
   TypeCode(w.hwnd, "4715");
   Sleep(2000);
   EXPECT_EQ(Led(w.hwnd), "LOCKED");
-  EXPECT_EQ(info(), client::texts::kMaintenance);
+  EXPECT_EQ(info(), client::Czech(client::GuestText::Maintenance));
   EXPECT_EQ(SecondsLeft("4715"), left);
 
   command(MaintenanceCommand{false});
@@ -391,7 +410,7 @@ TEST_F(GuardE2E, MaintenanceHoldsThePcAndARestartEndsThePeriodFirst) {
       5s));
   EXPECT_FALSE(loggedIn()) << "the period was ended before the restart";
   EXPECT_LT(SecondsLeft("4715"), left);
-  EXPECT_EQ(info(), client::texts::kRestarting);
+  EXPECT_EQ(info(), client::Czech(client::GuestText::Restarting));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "administration/admin_ids.h"
 #include "administration/admin_texts.h"
+#include "client/guest_texts.h"
 #include "client/lock_screen_texts.h"
 #include "client/lock_window_ids.h"
 #include "driver_win.h"
@@ -249,7 +250,7 @@ TEST_F(Walk, OneCodeFromIssueToExpiry) {
   EXPECT_TRUE(ClientInRunOnce());  // "asFrontApp": the client comes back after a restart
   const std::size_t before = JournalText("pc1").size();
   TypeCode(*pc1_, "host-deleny");
-  ASSERT_TRUE(InfoIs(*pc1_, ctext::kUserLoggedIn));
+  ASSERT_TRUE(InfoIs(*pc1_, client::Czech(client::GuestText::UserLoggedIn)));
   const std::string rights = JournalText("pc1").substr(before);
   EXPECT_NE(rights.find("wlDisableKey(0, 9, 1, 1)"), std::string::npos)
       << rights;  // Alt+Tab stays blocked
@@ -267,7 +268,7 @@ TEST_F(Walk, OneCodeFromIssueToExpiry) {
   // 4. A second PC refuses the code while the first one uses it.
   pc2_ = StartClient("pc2");
   TypeCode(*pc2_, "host-deleny");
-  EXPECT_TRUE(InfoIs(*pc2_, ctext::kAlreadyLoggedIn));
+  EXPECT_TRUE(InfoIs(*pc2_, client::Czech(client::GuestText::AlreadyLoggedIn)));
   Shot("4-second-pc-refuses");
   EndClient(pc2_);
   EXPECT_FALSE(ClientInRunOnce());
@@ -283,7 +284,7 @@ TEST_F(Walk, OneCodeFromIssueToExpiry) {
 
   // ... and a one-time code is used up by its log-off.
   TypeCode(*pc1_, "host-jednou");
-  ASSERT_TRUE(InfoIs(*pc1_, ctext::kUserLoggedIn));
+  ASSERT_TRUE(InfoIs(*pc1_, client::Czech(client::GuestText::UserLoggedIn)));
   ASSERT_TRUE(WaitUntil([&] { return Code("host-jednou").loggedIn; }, 5s));
   Click(ClientControl(*pc1_, cids::kOdhlasitUseraBut));
   ASSERT_TRUE(WaitUntil([&] { return !Code("host-jednou").loggedIn; }, 5s));
@@ -300,7 +301,11 @@ TEST_F(Walk, OneCodeFromIssueToExpiry) {
   WriteAll(share_ / "kratky.dat",
            EncodeCodeRecord(BuildIssuedRecord(shortCode, now, CzechFormats())));
   TypeCode(*pc1_, "kratky");
-  ASSERT_TRUE(WaitUntil([&] { return ClientText(*pc1_, cids::kInfoLabel) == ctext::kTimeUp; }, 8s));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return ClientText(*pc1_, cids::kInfoLabel) == client::Czech(client::GuestText::TimeUp);
+      },
+      8s));
   EXPECT_FALSE(Code("kratky").active);
   EXPECT_EQ(Code("kratky").secondsLeft, 0);
   Shot("5-client-expired");
@@ -310,7 +315,7 @@ TEST_F(Walk, OneCodeFromIssueToExpiry) {
   ASSERT_TRUE(WaitUntil([&] { return !fs::exists(share_ / "host-deleny.dat"); }, 5s));
   Shot("6-admin-deleted", AdminWindow(std::string(atext::kCodeWindowCaption)));
   TypeCode(*pc1_, "host-deleny");
-  EXPECT_TRUE(InfoIs(*pc1_, ctext::kCodeMissing));
+  EXPECT_TRUE(InfoIs(*pc1_, client::Czech(client::GuestText::CodeMissing)));
   Shot("7-client-refuses-deleted");
 
   // 8. Both programs end as their operators end them; no client is left to start at the next boot.
@@ -381,7 +386,10 @@ TEST_F(Walk, TheOverviewFollowsARealPcAndItsCommandsReachIt) {
   }
   ProcessWindow notice;
   EXPECT_TRUE(WaitUntil(
-      [&] { return (notice = FindVisibleWindow(Widen(ctext::kNoticeCaption))).hwnd != nullptr; },
+      [&] {
+        return (notice = FindVisibleWindow(Widen(client::Czech(client::GuestText::NoticeCaption))))
+                   .hwnd != nullptr;
+      },
       10s));
   if (notice.hwnd) {
     EXPECT_EQ(notice.pid, pc1_->pid());
@@ -463,6 +471,18 @@ TEST_F(Walk, EveryScreenFitsItsWindowAtTheDisplaysScale) {
   pc1_ = StartClient("pc1");
   const HWND lock = pc1_->WaitForTopWindow(Widen(ctext::kWindowCaption));
   keep("lock-screen", lock);
+  // The guest's English, whose captions run longer.
+  Click(ClientControl(*pc1_, cids::kLanguageBut));
+  ASSERT_TRUE(WaitUntil([&] {
+    return ClientText(*pc1_, cids::kLabel1) ==
+           client::GuestString(client::Language::English, client::GuestText::Label1);
+  }));
+  Sleep(300);
+  keep("lock-screen-english", lock);
+  Click(ClientControl(*pc1_, cids::kLanguageBut));
+  ASSERT_TRUE(WaitUntil([&] {
+    return ClientText(*pc1_, cids::kLabel1) == client::Czech(client::GuestText::Label1);
+  }));
   TypeCode(*pc1_, "skala");
   ASSERT_TRUE(
       WaitUntil([&] { return ClientText(*pc1_, cids::kOdpocetLED).starts_with("0:59"); }, 10s));
@@ -476,6 +496,15 @@ TEST_F(Walk, EveryScreenFitsItsWindowAtTheDisplaysScale) {
   ASSERT_TRUE(WaitUntil([&] { return IsEnabled(AdminControl(aids::kPridatCas)); }));
   keepDialog("admin-add-time", aids::kPridatCas);
   keepDialog("admin-message", aids::kZprava);
+  {  // The question before an action on the whole PC, answered "No".
+    auto click = Async([&] { Click(AdminControl(aids::kRestartovat)); });
+    const auto box = WaitForMessageBox(*admin_);
+    ASSERT_TRUE(box);
+    Sleep(300);
+    keep("admin-confirm", box->hwnd);
+    EXPECT_TRUE(Answer(*box, IDNO));
+    click.wait();
+  }
 
   wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
   DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
@@ -487,7 +516,10 @@ TEST_F(Walk, EveryScreenFitsItsWindowAtTheDisplaysScale) {
            std::span(reinterpret_cast<const std::uint8_t*>(message.data()), message.size()));
   ProcessWindow notice;
   ASSERT_TRUE(WaitUntil(
-      [&] { return (notice = FindVisibleWindow(Widen(ctext::kNoticeCaption))).hwnd != nullptr; },
+      [&] {
+        return (notice = FindVisibleWindow(Widen(client::Czech(client::GuestText::NoticeCaption))))
+                   .hwnd != nullptr;
+      },
       10s));
   Sleep(300);
   keep("notice", notice.hwnd);

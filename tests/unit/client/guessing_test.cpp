@@ -24,7 +24,8 @@ class Guessing : public ClientTest {
     EXPECT_FALSE(screen.view().kod.enabled);
   }
   bool Paused() const {
-    return !screen.view().kod.enabled && screen.view().infoLabel.text == texts::kTooManyAttempts;
+    return !screen.view().kod.enabled &&
+           screen.view().infoLabel.text == TooManyAttempts(Language::Czech, 30000);
   }
 };
 
@@ -34,7 +35,7 @@ TEST_F(Guessing, AFileReachedByAnotherNameThanTheTypedOneIsNoCode) {
   files.files[CodePath("123456~1")] = files.files[CodePath("1234567890")];
   files.realNames[CodePath("123456~1")] = "1234567890.dat";
   Enter("123456~1");
-  EXPECT_EQ(screen.view().infoLabel.text, texts::kCodeMissing);
+  EXPECT_EQ(screen.view().infoLabel.text, Czech(GuestText::CodeMissing));
   ExpectLocked();
   EXPECT_EQ(screen.codePath(), "");
   EXPECT_TRUE(files.writes.empty());
@@ -48,16 +49,16 @@ TEST_F(Guessing, AFileReachedByAnotherNameThanTheTypedOneIsNoCode) {
     files.files[CodePath(typed)] = files.files[CodePath("1234567890")];
     files.realNames[CodePath(typed)] = stored;
     EnterUnhurried(typed);
-    EXPECT_EQ(screen.view().infoLabel.text, texts::kUserLoggedIn);
+    EXPECT_EQ(screen.view().infoLabel.text, Czech(GuestText::UserLoggedIn));
     EXPECT_EQ(screen.countdown(), 3600);
     screen.OnOdhlasitUseraClick();
   }
   files.files[CodePath("cajovna")] = files.files[CodePath("1234567890")];
   files.realNames[CodePath("cajovna")] = "čajovna.dat";
   EnterUnhurried("cajovna");
-  EXPECT_EQ(screen.view().infoLabel.text, texts::kCodeMissing);
+  EXPECT_EQ(screen.view().infoLabel.text, Czech(GuestText::CodeMissing));
   Enter("1234567890");
-  EXPECT_EQ(screen.view().infoLabel.text, texts::kUserLoggedIn);
+  EXPECT_EQ(screen.view().infoLabel.text, Czech(GuestText::UserLoggedIn));
 }
 
 TEST_F(Guessing, FourRefusalsInAMinuteStillLetAGoodCodeIn) {
@@ -65,7 +66,7 @@ TEST_F(Guessing, FourRefusalsInAMinuteStillLetAGoodCodeIn) {
   Refusals(4);
   EXPECT_TRUE(screen.view().kod.enabled);
   Enter("dobry");
-  EXPECT_EQ(screen.view().infoLabel.text, texts::kUserLoggedIn);
+  EXPECT_EQ(screen.view().infoLabel.text, Czech(GuestText::UserLoggedIn));
   EXPECT_EQ(screen.countdown(), 3600);
 }
 

@@ -140,30 +140,30 @@ TEST(CodeCheckPart, RefusesWithTheFirstTestThatFailsAndRenewsADailyCodeFirst) {
   struct Case {
     const char* what;
     std::function<void(TCodeRecord&)> change;
-    std::optional<std::string_view> refusal;
+    std::optional<GuestText> refusal;
     bool renewed;
   } cases[] = {
       {"fresh", [](TCodeRecord&) {}, std::nullopt, false},
       {"in use", [](TCodeRecord& r) { r.loggedIn = true, r.lastUse = ToOleDate(kNoon); },
-       texts::kAlreadyLoggedIn, false},
+       GuestText::AlreadyLoggedIn, false},
       {"in use long ago, of another establishment",
        [](TCodeRecord& r) {
          r.loggedIn = true;
          r.establishment.assign(1, 'x');
        },
-       texts::kWrongEstablishment, false},
-      {"used up", [](TCodeRecord& r) { r.active = false; }, texts::kNotActive, false},
+       GuestText::WrongEstablishment, false},
+      {"used up", [](TCodeRecord& r) { r.active = false; }, GuestText::NotActive, false},
       {"daily, renewed then outside its window",
        [](TCodeRecord& r) {
          r.codeType = kCodeTypeDaily, r.active = false;
          r.validToDate = ToOleDate({2026, 12, 1});
        },
-       texts::kOutsideWindow, true},
+       GuestText::OutsideWindow, true},
       {"daily, used up today",
        [](TCodeRecord& r) {
          r.codeType = kCodeTypeDaily, r.lastUse = ToOleDate(kNoon), r.secondsLeft = 0;
        },
-       texts::kNotToday, false},
+       GuestText::NotToday, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

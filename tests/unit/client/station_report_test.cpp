@@ -155,11 +155,11 @@ TEST_F(Station, MaintenanceEndsThePeriodTakesOnlyTheAdministratorAndOutlivesARes
   ExpectLocked();
   EXPECT_FALSE(files.Record(CodePath("4712")).loggedIn);
   EXPECT_EQ(Status().state, StationState::Maintenance);
-  EXPECT_EQ(screen.view().infoLabel.text, texts::kMaintenance);
+  EXPECT_EQ(screen.view().infoLabel.text, Czech(GuestText::Maintenance));
 
   Enter("4712");  // a good code opens nothing, and leaves its record alone
   EXPECT_EQ(screen.countdown(), -1);
-  EXPECT_EQ(screen.view().infoLabel.text, texts::kMaintenance);
+  EXPECT_EQ(screen.view().infoLabel.text, Czech(GuestText::Maintenance));
   EXPECT_FALSE(files.Record(CodePath("4712")).loggedIn);
   Enter("vamor");
   EXPECT_TRUE(screen.adminLoggedIn());
@@ -168,7 +168,7 @@ TEST_F(Station, MaintenanceEndsThePeriodTakesOnlyTheAdministratorAndOutlivesARes
   screen.OnOdhlasitAdmina();
   Ticks(1);
   EXPECT_EQ(Status().state, StationState::Maintenance);
-  EXPECT_EQ(screen.view().infoLabel.text, texts::kMaintenance);
+  EXPECT_EQ(screen.view().infoLabel.text, Czech(GuestText::Maintenance));
 
   LockScreen restarted{services};  // the PC restarted: still out of service
   restarted.Start();
@@ -202,7 +202,8 @@ TEST_F(Station, RestartAndShutdownEndThePeriodFirstAndOnlyAGuardedStationAsksFor
     Ticks(1);
     ExpectLocked();
     EXPECT_EQ(files.Record(CodePath("4712")).secondsLeft, 597) << command;
-    const std::string_view text = restart ? texts::kRestarting : texts::kShuttingDown;
+    const std::string_view text =
+        restart ? Czech(GuestText::Restarting) : Czech(GuestText::ShuttingDown);
     EXPECT_EQ(Notices(), (std::vector<ui::NoticeRequest>{{std::string(text), 10, true, true}}));
     EXPECT_EQ(screen.TakeGuardDuties().power, PowerCommand{restart});
     EXPECT_EQ(Status().lastCommand->result, "ok");
@@ -285,8 +286,8 @@ TEST(WarningSchedule, GivesTheWarningsStillAheadOnceEach) {
   w.Arm(400);
   EXPECT_EQ(w.Due(50), Warning::OneMinute);
   EXPECT_EQ(w.Due(40), std::nullopt);
-  EXPECT_EQ(WarningText(Warning::FiveMinutes), "Zbývá 5 minut.");
-  EXPECT_EQ(WarningText(Warning::OneMinute), "Zbývá 1 minuta.");
+  EXPECT_EQ(WarningText(Language::Czech, Warning::FiveMinutes), "Zbývá 5 minut.");
+  EXPECT_EQ(WarningText(Language::Czech, Warning::OneMinute), "Zbývá 1 minuta.");
 }
 
 TEST_F(Station, TheGuestIsWarnedFiveAndOneMinuteBeforeTheEndAndTheTrayTipShowsTheTime) {

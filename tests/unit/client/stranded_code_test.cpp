@@ -90,7 +90,7 @@ TEST_F(StrandedCode, AStartAfterACrashHandsTheCodeBackWithItsTimeLeft) {
   next->OnKodChanged("k");
   next->OnKodEnter();
   EXPECT_EQ(next->countdown(), 593);
-  EXPECT_EQ(next->view().infoLabel.text, texts::kUserLoggedIn);
+  EXPECT_EQ(next->view().infoLabel.text, Czech(GuestText::UserLoggedIn));
 }
 
 TEST_F(StrandedCode, ASentavoRunThatNamesNoClaimedCodeInTheShareIsOnlyDeleted) {
@@ -159,11 +159,11 @@ TEST_F(StrandedCode, AClaimNotKeptUpForMoreThanFiveMinutesCountsAsFree) {
     PutCode("s", record);
     Enter("s");
     if (free) {
-      EXPECT_EQ(screen.view().infoLabel.text, texts::kUserLoggedIn);
+      EXPECT_EQ(screen.view().infoLabel.text, Czech(GuestText::UserLoggedIn));
       EXPECT_EQ(screen.countdown(), 3600);
       EXPECT_EQ(files.Record(CodePath("s")).lastUse, ToOleDate(kNoon));  // claimed anew
     } else {
-      EXPECT_EQ(screen.view().infoLabel.text, texts::kAlreadyLoggedIn);
+      EXPECT_EQ(screen.view().infoLabel.text, Czech(GuestText::AlreadyLoggedIn));
       EXPECT_EQ(screen.countdown(), -1);
       EXPECT_EQ(files.Record(CodePath("s")), record);
     }

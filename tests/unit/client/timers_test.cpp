@@ -317,7 +317,7 @@ TEST_F(Timers, AStallLongerThanTheTimeLeftEndsThePeriodUsedUp) {
   clock.AdvanceMilliseconds(45'000);
   screen.OnTimer1();
   EXPECT_EQ(screen.countdown(), -1);
-  EXPECT_EQ(screen.view().infoLabel.text, texts::kTimeUp);
+  EXPECT_EQ(screen.view().infoLabel.text, Czech(GuestText::TimeUp));
   const TCodeRecord after = files.Record(CodePath("s"));
   EXPECT_EQ(after.secondsLeft, 0);
   EXPECT_FALSE(after.loggedIn);

@@ -91,6 +91,9 @@ struct Change {
   void operator()(client::Page& p) const {
     p = p == client::Page::TabSheet1 ? client::Page::TabSheet2 : client::Page::TabSheet1;
   }
+  void operator()(client::Language& l) const {
+    l = l == client::Language::Czech ? client::Language::English : client::Language::Czech;
+  }
   void operator()(client::LabelView& l) const { l.colour ^= 0x123456; }
   void operator()(client::EditView& e) const { e.enabled = !e.enabled; }
   void operator()(client::ButtonView& b) const { b.visible = !b.visible; }
