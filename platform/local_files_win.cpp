@@ -274,6 +274,12 @@ int LocalFiles::ReplaceExisting(const std::string& path, std::span<const std::ui
     if (MoveFileExW(Widen(temp).c_str(), Widen(path).c_str(), MOVEFILE_WRITE_THROUGH)) {
       return io::kOk;
     }
+    // A share that renames nothing (a mount that holds the source open without shared delete):
+    // the old file went, and the record in it must not go with it. It was there a moment ago,
+    // so it is written again under its name from the data, whole or not at all.
+    const int written = CreateAndWrite(path, data, CREATE_NEW, true);
+    RemoveQuietly(temp);
+    return written == ERROR_FILE_EXISTS ? io::kFileExists : written;
   }
   RemoveQuietly(temp);
   if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return io::kFileNotFound;
@@ -296,7 +302,16 @@ std::optional<std::string> LocalFiles::RealName(const std::string& path) const {
 int LocalFiles::Append(const std::string& path, std::span<const std::uint8_t> data) {
   FileHandle file(CreateFileW(Widen(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) return FromLastError();
+  if (!file.valid()) {
+    // A share mounted where opening for appending fails (a FUSE mount of an SMB share) still
+    // writes at an offset: the file's end, found once it is open. Each of our log files has one
+    // writer, its station, so nothing can land between the look and the write.
+    file = FileHandle(CreateFileW(Widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return FromLastError();
+    LARGE_INTEGER end{};
+    if (!SetFilePointerEx(file.get(), LARGE_INTEGER{}, &end, FILE_END)) return FromLastError();
+  }
   int error = WriteAll(file.get(), data);
   if (error == io::kOk && !FlushFileBuffers(file.get())) error = FromLastError();
   if (!file.Close() && error == io::kOk) error = FromLastError();

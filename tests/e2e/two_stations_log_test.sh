@@ -11,7 +11,8 @@ exe="$root/build/windows/tests/e2e/client_e2e_tests.exe"
 work=$(mktemp -d /tmp/sentavo-two-stations.XXXXXX)
 cleanup() { rm -rf "$work"; }
 trap cleanup EXIT
-shared="$work/shared"
+# SENTAVO_TWO_STATIONS_SHARED: another folder for the share (the real SMB share's mount).
+shared="${SENTAVO_TWO_STATIONS_SHARED:-$work/shared}"
 mkdir -p "$shared"
 
 # A host name of its own needs a UTS namespace: root makes one at once, anyone else inside a user

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 // clang-format on
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -54,7 +55,13 @@ class Walk : public ::testing::Test {
     fs::remove_all(root_);
     shots_ = gDemoFolder.empty() ? FromBuild(SENTAVO_SCREENSHOTS) : gDemoFolder / "screenshots";
     fs::create_directories(shots_);
-    share_ = root_ / "share";
+    // SENTAVO_E2E_SHARE_ROOT puts the shared folder on a real share (scripts/samba-share), in a
+    // folder of this run's own.
+    const char* onShare = std::getenv("SENTAVO_E2E_SHARE_ROOT");
+    share_ = onShare && *onShare
+                 ? fs::path(onShare) / ("walk-" + std::to_string(GetCurrentProcessId()))
+                 : root_ / "share";
+    fs::remove_all(share_);
     fs::create_directories(share_);
     TConfigRecord config;
     config.asFrontApp = true;
@@ -83,6 +90,7 @@ class Walk : public ::testing::Test {
     if (gDemoFolder.empty()) {
       std::error_code ignored;
       fs::remove_all(root_, ignored);
+      fs::remove_all(share_, ignored);
     }
   }
 
@@ -153,6 +161,9 @@ class Walk : public ::testing::Test {
     const LPARAM at = MAKELPARAM(20, (index - top) * height + height / 2);
     SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessageW(list, WM_LBUTTONUP, 0, at);
+    // "Odstranit" acts on the selection: the press waits until the click selected this entry.
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(list, LB_GETCURSEL, 0, 0) == index; }))
+        << name << " was not selected";
     Click(AdminControl(aids::kOdstranit));
   }
   // As an operator ends it: closing the code window leads back to the login window, whose

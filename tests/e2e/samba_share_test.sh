@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The shared folder on a real SMB share (scripts/samba-share: Samba on 127.0.0.1, mounted through
+# FUSE into Wine as \\127.0.0.1\kody): the walk from issue to expiry, the overview following a
+# real PC, and two stations' usage logs. Such a share renames nothing a Wine program holds open
+# and refuses opens for appending: the programs' replace and append fall back to writing in place,
+# and these walks show that no record and no log line is lost by it. The share is stopped again
+# however this ends.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+walk="$root/build/windows/tests/e2e/e2e_walk_tests.exe"
+[ -f "$walk" ] || { echo "samba-share: build the windows tree first" >&2; exit 1; }
+
+"$root/scripts/samba-share" stop
+"$root/scripts/samba-share" start
+mounted="$root/build/samba/mnt/127.0.0.1/kody"
+finish() {
+  rm -rf "${mounted:?}/two-stations" 2>/dev/null || true
+  "$root/scripts/samba-share" stop
+}
+trap finish EXIT
+
+(
+  # shellcheck source=scripts/wine-session
+  source "$root/scripts/wine-session"
+  wine_session_start
+  trap wine_session_stop EXIT
+  cd "$(dirname "$walk")"
+  SENTAVO_E2E_SHARE_ROOT='\\127.0.0.1\kody' "$root/scripts/wine-run" "$walk" \
+    --gtest_filter='Walk.OneCodeFromIssueToExpiry:Walk.TheOverviewFollowsARealPcAndItsCommandsReachIt'
+)
+echo "samba-share: the walk and the overview's walk pass on the SMB share"
+
+rm -rf "${mounted:?}/two-stations"
+SENTAVO_TWO_STATIONS_SHARED="$mounted/two-stations" "$root/tests/e2e/two_stations_log_test.sh"
+echo "samba-share: two stations logged every period on the SMB share"
