@@ -98,8 +98,8 @@ void LockScreen::LockAction() {
 void LockScreen::SetLanguage(Language language) {
   const Language before = std::exchange(view_.language, language);
   if (before == language) return;
-  if (const std::optional<GuestText> shown = KeyOfText(before, view_.infoLabel.text)) {
-    view_.infoLabel.text = T(*shown);
+  for (std::string* line : {&view_.infoLabel.text, &textBeforeCleaning_}) {
+    if (const std::optional<GuestText> shown = KeyOfText(before, *line)) *line = T(*shown);
   }
   if (!view_.datod.text.empty()) ShowCodeDetails();
 }

@@ -336,7 +336,10 @@ void GuardHost::Impl::Accept() {
     return Listen();
   }
   windowPid_ = pid;
-  Log(EVENTLOG_INFORMATION_TYPE, "lock window connected (process " + std::to_string(pid) + ")");
+  // A window that keeps coming back (one of another version, dropped at its every message)
+  // would otherwise fill the log twice a second.
+  LogLimited(EVENTLOG_INFORMATION_TYPE, "lock window connected",
+             "lock window connected (process " + std::to_string(pid) + ")");
   reader_ = FrameReader{};
   broken_ = false;
   if (session_) session_->OnConnected(*this);

@@ -230,8 +230,13 @@ class Walk : public ::testing::Test {
                         Widen(lockengine::kFrontAppValue).c_str(), RRF_RT_REG_SZ, nullptr, nullptr,
                         nullptr) == ERROR_SUCCESS;
   }
-  static bool InfoIs(Program& client, std::string_view text) {
-    return WaitUntil([&] { return ClientText(client, cids::kInfoLabel) == text; }, 5s);
+  // Within 5 s; a failure names the line the client shows instead.
+  static ::testing::AssertionResult InfoIs(Program& client, std::string_view text) {
+    std::string shown;
+    if (WaitUntil([&] { return (shown = ClientText(client, cids::kInfoLabel)) == text; }, 5s)) {
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "the client shows \"" << shown << "\"";
   }
   TCodeRecord Code(const std::string& name) const {
     return DecodeCodeRecord(ReadWhole(share_ / (name + ".dat"), kCodeRecordSize))

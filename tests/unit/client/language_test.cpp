@@ -44,6 +44,13 @@ TEST_F(ClientTest, EnglishLastsTheVisitAndTheNextLockIsCzechAgain) {
   EXPECT_EQ(screen.view().infoLabel.text, english(GuestText::CodeMissing));
   EnterUnhurried("998");
   EXPECT_EQ(screen.view().infoLabel.text, english(GuestText::CodeMissing));
+  // A switch during the clean-up: the line it covers comes back in the language chosen.
+  screen.SetCleaning(true);
+  screen.OnLanguageClick();
+  EXPECT_EQ(screen.view().infoLabel.text, Czech(GuestText::CleaningUp));
+  screen.SetCleaning(false);
+  EXPECT_EQ(screen.view().infoLabel.text, Czech(GuestText::CodeMissing));
+  screen.OnLanguageClick();
   EXPECT_EQ(screen.view().language, Language::English) << "a refusal is no end of the visit";
 
   PutCode("4712", IssuedCode(360));
