@@ -184,9 +184,34 @@ bool LockScreen::CodeFileExists() const {
 void LockScreen::WriteRecordBack() {
   if (codePath_.empty() || codePath_ == kAdminCodePath) return;
   try {
-    s_.files.ReplaceExisting(codePath_, EncodeCodeRecord(record_));
+    if (s_.files.ReplaceExisting(codePath_, EncodeCodeRecord(record_)) == io::kShareNotAnswering) {
+      unwritten_[codePath_] = record_;
+    } else {
+      unwritten_.erase(codePath_);
+    }
   } catch (const TextEncodingError&) {
     // The copy was decoded from the file, so its texts always encode; nothing to write otherwise.
+  }
+}
+
+void LockScreen::CatchUpRecords() {
+  for (auto it = unwritten_.begin(); it != unwritten_.end();) {
+    const auto& [path, record] = *it;
+    if (path == codePath_ && (GuestPeriodRunning() || guestBreak_.On())) {
+      ++it;
+      continue;
+    }
+    const ReadResult read = ReadRecordFile(s_.files, path, kCodeRecordSize);
+    if (read.error == io::kShareNotAnswering) return;
+    const auto saved = read.error == io::kOk ? DecodeCodeRecord(read.bytes) : std::nullopt;
+    const bool theirs = read.error == io::kFileNotFound || read.error == io::kPathNotFound ||
+                        (saved && std::bit_cast<std::uint64_t>(saved->created) !=
+                                      std::bit_cast<std::uint64_t>(record.created));
+    if (!theirs &&
+        s_.files.ReplaceExisting(path, EncodeCodeRecord(record)) == io::kShareNotAnswering) {
+      return;
+    }
+    it = unwritten_.erase(it);
   }
 }
 
@@ -196,6 +221,7 @@ bool LockScreen::FollowCodeFile() {
   if (codePath_.empty() || codePath_ == kAdminCodePath) return false;
   const ReadResult read = ReadRecordFile(s_.files, codePath_, kCodeRecordSize);
   if (read.error == io::kFileNotFound || read.error == io::kPathNotFound) return false;
+  if (read.error == io::kShareNotAnswering) return true;
   // A file held open or cut short is written over as before, if it is still there.
   if (read.error != io::kOk) return CodeFileExists();
   const auto saved = DecodeCodeRecord(read.bytes);
@@ -281,7 +307,10 @@ void LockScreen::AdminLogin() {
 }
 
 void LockScreen::GuestLogin(const std::string& code) {
+  std::optional<ShareGate::Patience> patience;
+  if (s_.share) patience.emplace(*s_.share, kCodeCheckWait);
   const std::optional<std::string> path = check_.Find(view_.servercesta, code);
+  if (ShareSilent()) return ShareNotAnswering();
   if (!path) {
     Refuse(T(GuestText::CodeMissing), /*clearCodePath=*/false);
     return;
@@ -291,6 +320,7 @@ void LockScreen::GuestLogin(const std::string& code) {
   view_.skrytBut.visible = true;
   // A record that was not read whole is neither used nor ever written back over the file.
   const std::optional<TCodeRecord> record = check_.Read(*path);
+  if (ShareSilent()) return ShareNotAnswering();
   if (!record) {
     Refuse(T(GuestText::CodeUnreadable));
     return;
@@ -367,7 +397,13 @@ void LockScreen::ShowBreak() {
 // Only the break's own code resumes it; every other code is turned away (and counted, so that the
 // break is no time for guessing).
 void LockScreen::BreakEntry(const std::string& code) {
+  std::optional<ShareGate::Patience> patience;
+  if (s_.share) patience.emplace(*s_.share, kCodeCheckWait);
   const std::optional<std::string> path = check_.Find(view_.servercesta, code);
+  if (ShareSilent()) {
+    view_.infoLabel.text = T(GuestText::ShareNotAnswering);
+    return;
+  }
   view_.kod.text.clear();
   if (path && *path == guestBreak_.codePath()) return ResumeFromBreak();
   view_.infoLabel.text = T(GuestText::ReservedForBreak);
@@ -451,6 +487,14 @@ void LockScreen::Refuse(std::string_view message, bool clearCodePath) {
   if (clearCodePath) codePath_.clear();
   adminLoggedIn_ = false;
   CountRefusal();
+}
+
+// The typed code stays in the entry for another try.
+void LockScreen::ShareNotAnswering() {
+  LockAction();
+  view_.infoLabel.text = T(GuestText::ShareNotAnswering);
+  view_.skrytBut.visible = false;
+  adminLoggedIn_ = false;
 }
 
 // Every entry that is neither password nor a usable code is a refusal, so a guessed administrator

@@ -6,9 +6,11 @@
 // (lock_screen_model.h). Nothing here blocks or shows anything itself.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,6 +33,7 @@
 #include "platform/clock.h"
 #include "platform/file_access.h"
 #include "platform/registry.h"
+#include "platform/share_gate.h"
 
 namespace sentavo::client {
 
@@ -54,7 +57,13 @@ struct LockScreenServices {
   GuessThrottle* throttle = nullptr;
   // Records what an administrator should know (a clock changed during a period); may be empty.
   std::function<void(std::string_view)> log = {};
+  // The gate `files` sends the shared folder's calls through, when it is one: a code check then
+  // waits for the share a few seconds, and tells the guest when it does not answer.
+  ShareGate* share = nullptr;
 };
+
+// How long a guest who typed a code waits for its file on a share that does not answer.
+inline constexpr std::chrono::milliseconds kCodeCheckWait{5000};
 
 inline constexpr std::string_view kPolicyKey =
     "\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
@@ -174,6 +183,9 @@ class LockScreen final : public LockScreenModel {
   void GuestLogin(const std::string& code);
   void Refuse(std::string_view message, bool clearCodePath = true);
   void CountRefusal();
+  // The share did not answer the code check: nothing is used up and no refusal counted.
+  bool ShareSilent() const { return s_.share && !s_.share->Answering(); }
+  void ShareNotAnswering();
   void ClosePausedEntry(std::uint64_t pauseMs);
   // The entry takes no code: a pause after refusals, or the clean-up after the last guest.
   bool EntryClosed() const { return paused_ || cleaning_; }
@@ -217,9 +229,14 @@ class LockScreen final : public LockScreenModel {
   // file still exists; write errors pass in silence.
   bool CodeFileExists() const;
   void WriteRecordBack();
+  // A write-back the share did not answer waits here, one per code file, and goes at a later
+  // second unless the operator has deleted or saved the code anew meanwhile; the running
+  // period's own write-back takes its place.
+  void CatchUpRecords();
   // Before a write-back of a guest's period: reads the code file and, when the operator has saved
   // the code again meanwhile (another `created`), takes the file's record as a fresh login of the
-  // same code. False when the file is gone, so that the write-back does not create it again.
+  // same code. False when the file is gone, so that the write-back does not create it again; true
+  // when the share does not answer, so that the write-back waits for it.
   bool FollowCodeFile();
   void TakeOperatorsRecord(const TCodeRecord& saved);
   // Built in place: a request is never moved as a whole variant.
@@ -243,6 +260,7 @@ class LockScreen final : public LockScreenModel {
   std::string codePath_;
   TCodeRecord record_;
   std::string exeDir_;
+  std::map<std::string, TCodeRecord> unwritten_;
 
   CodeCheck check_;
   PeriodClock period_;

@@ -28,6 +28,7 @@ void LockScreen::OnTimer1() {
   // The second's own work comes before anything on the share that this adds: a slow share may
   // delay the operator's command, never the lock. The command's outcome is still reported below.
   Tick(now);
+  CatchUpRecords();
   Warn();
   WatchIdle();
   TakeCommand();
@@ -36,6 +37,7 @@ void LockScreen::OnTimer1() {
                                               CountdownText(period_.countdown())
                                         : std::string(texts::kApplicationTitle);
   ReportStation();
+  logger_.RetryQueued(view_.servercesta);
 }
 
 void LockScreen::Tick(const DateTime& now) {

@@ -123,7 +123,8 @@ bool LockWindow::Create() {
   const LockWindowServices& p = services_;
   const LockScreenServices services{p.clock,       p.formats,   p.files,       p.policies,
                                     *sysLockPort_, *mousePort_, p.environment, p.identity,
-                                    p.station,     p.masterKey};
+                                    p.station,     p.masterKey, nullptr,       {},
+                                    p.share};
   model_ = factory_ ? factory_(services) : std::make_unique<LockScreen>(services);
   binder_.Attach(*model_);
   dispatcher_.AddMirror([this] { Mirror(); }, [this] { MirrorOutside(); });

@@ -86,6 +86,7 @@ struct LockWindowServices {
   MachineIdentity& identity;
   const StationInfo* station = nullptr;
   MasterKeyStore* masterKey = nullptr;
+  ShareGate* share = nullptr;  // the gate `files` sends the shared folder's calls through
 };
 
 // Makes the window's model from its services: the lock screen itself, or a proxy of one that runs

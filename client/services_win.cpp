@@ -65,7 +65,7 @@ std::string Win32Environment::ExeDirectory() {
 }
 
 bool Win32Environment::CreateFolder(const std::string& path) {
-  return CreateDirectoryW(Widen(path).c_str(), nullptr) != 0;
+  return files_.CreateFolder(path) == io::kOk;
 }
 
 std::optional<std::string> Win32MachineIdentity::MachineGuid() {

@@ -3,13 +3,19 @@
 #pragma once
 
 #include "client/ports.h"
+#include "platform/file_access.h"
 
 namespace sentavo::client {
 
 class Win32Environment final : public ClientEnvironment {
  public:
+  // Folders are made through `files`: on the shared folder, the gate's worker makes them.
+  explicit Win32Environment(FileAccess& files) : files_(files) {}
   std::string ExeDirectory() override;
   bool CreateFolder(const std::string& path) override;
+
+ private:
+  FileAccess& files_;
 };
 
 // This PC as its status and command files name it: its NetBIOS name (COMPUTERNAME).

@@ -39,7 +39,17 @@ std::optional<StationCommand> StationReporter::TakeCommand(const std::string& sh
       StationFile(WithTrailingBackslash(share), kCommandFolder, ComputerName());
   if (!files_.IsFile(path)) return std::nullopt;
   const ReadResult read = files_.Read(path, kMaxStationFileBytes + 1);
-  if (files_.Remove(path) != io::kOk) {
+  if (read.error == io::kShareNotAnswering) return std::nullopt;  // the next round reads it
+  // A command carried out whose removal the share did not confirm: it is not carried out again.
+  const bool doneAlready = unconfirmed_ && *unconfirmed_ == read.bytes;
+  const int removed = files_.Remove(path);
+  if (doneAlready) {
+    if (removed == io::kOk) unconfirmed_.reset();
+    return std::nullopt;
+  }
+  if (removed == io::kShareNotAnswering) {
+    unconfirmed_ = read.bytes;
+  } else if (removed != io::kOk) {
     if (!lastCommand_ || lastCommand_->result != kNotDeleted) {
       lastCommand_ = CommandOutcome{"", Now(), std::string(kNotDeleted)};
       lastReportMs_.reset();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "client/ports.h"
 #include "formats/station.h"
@@ -55,6 +56,8 @@ class StationReporter {
   LocalTime stateSince_;
   std::optional<std::uint64_t> lastReportMs_;  // none: the next round reports
   std::string takenName_;                      // the name the last command gave itself
+  // The command carried out last when the share did not answer its removal.
+  std::optional<std::vector<std::uint8_t>> unconfirmed_;
   std::optional<CommandOutcome> lastCommand_;
 };
 

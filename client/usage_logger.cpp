@@ -91,7 +91,15 @@ void UsageLogger::LogStranded(const std::string& share, const std::string& pc,
   Write(share, line);
 }
 
-void UsageLogger::Write(const std::string& shareText, const UsageLine& line) {
+void UsageLogger::RetryQueued(const std::string& share) {
+  const std::uint64_t now = clock_.MonotonicMilliseconds();
+  if (!queued_ || share.empty() || (lastRetryMs_ && now - *lastRetryMs_ < kLogRetrySeconds * 1000))
+    return;
+  lastRetryMs_ = now;
+  Write(share, std::nullopt);
+}
+
+void UsageLogger::Write(const std::string& shareText, const std::optional<UsageLine>& line) {
   const std::string share = WithTrailingBackslash(shareText);
   const std::string queuePath = folder_ + std::string(kLogQueueFileName);
   std::vector<UsageLine> lines;
@@ -103,7 +111,7 @@ void UsageLogger::Write(const std::string& shareText, const UsageLine& line) {
           std::string_view(reinterpret_cast<const char*>(q.bytes.data()), q.bytes.size()));
     }
   }
-  lines.push_back(line);
+  if (line) lines.push_back(*line);
 
   if (const std::string folder = share + std::string(kUsageLogFolder); !files_.IsFolder(folder)) {
     environment_.CreateFolder(folder);
@@ -113,11 +121,24 @@ void UsageLogger::Write(const std::string& shareText, const UsageLine& line) {
   for (const UsageLine& l : lines) byFile[UsageLogFile(share, l.pc, l.end)].push_back(l);
   std::vector<UsageLine> left;
   for (const auto& [path, group] : byFile) {
-    std::string data = files_.IsFile(path) ? std::string() : std::string(UsageLogHeader());
-    for (const UsageLine& l : group) data += EncodeUsageLine(l);
+    const bool exists = files_.IsFile(path);
+    // A queued line may be there already: an append that the share did not answer in time can
+    // still have landed. Such a line is not written twice.
+    std::string there;
+    if (queued && exists) {
+      const ReadResult r = files_.Read(path, kMaxStationLogBytes);
+      if (r.error == io::kOk) there.assign(r.bytes.begin(), r.bytes.end());
+    }
+    std::string data = exists ? std::string() : std::string(UsageLogHeader());
+    for (const UsageLine& l : group) {
+      const std::string encoded = EncodeUsageLine(l);
+      if (there.find("\n" + encoded) == std::string::npos) data += encoded;
+    }
+    if (data.empty()) continue;
     if (files_.Append(path, Bytes(data)) != io::kOk)
       left.insert(left.end(), group.begin(), group.end());
   }
+  queued_ = !left.empty();
   if (left.empty()) {
     if (queued) files_.Remove(queuePath);
     return;

@@ -23,6 +23,9 @@ inline constexpr std::string_view kRunFileName = "Sentavo.run";
 inline constexpr std::string_view kLogQueueFileName = "Sentavo.logq";
 inline constexpr std::size_t kMaxLogQueueSize = 1 << 20;
 inline constexpr std::size_t kMaxRunFileSize = 4096;
+// A station's log of a month is read, to leave out lines it holds already, up to this size.
+inline constexpr std::size_t kMaxStationLogBytes = 4u << 20;
+inline constexpr std::uint64_t kLogRetrySeconds = 10;
 
 // The code as its file is named in the shared folder: "4712" for "...\kody\4712.dat".
 std::string CodeNameOfFile(const std::string& path);
@@ -33,7 +36,10 @@ class UsageLogger {
       : clock_(clock), files_(files), environment_(environment) {}
 
   // The program's folder, with its final backslash: where Sentavo.run and Sentavo.logq lie.
-  void SetFolder(std::string folder) { folder_ = std::move(folder); }
+  void SetFolder(std::string folder) {
+    folder_ = std::move(folder);
+    queued_ = files_.IsFile(folder_ + std::string(kLogQueueFileName));
+  }
   std::string RunFile() const { return folder_ + std::string(kRunFileName); }
 
   // A guest's period begins with `seconds` left, on the code of `codePath`.
@@ -46,12 +52,16 @@ class UsageLogger {
   void Ended(const std::string& pc, const std::string& codePath);
   // Once the lock is in force: the ended period's line goes to `share`'s log.
   void WriteEnded(const std::string& share);
+  // Lines the share could not take are tried again every kLogRetrySeconds, not only with the
+  // next period's line: a share that answered slowly for a moment has them within seconds.
+  void RetryQueued(const std::string& share);
   // A period that a crash ended, from its Sentavo.run and its code file as last written.
   void LogStranded(const std::string& share, const std::string& pc, const std::string& runFile,
                    const std::string& codePath, const TCodeRecord& record);
 
  private:
-  void Write(const std::string& share, const UsageLine& line);
+  // The queued lines and `line`, if any.
+  void Write(const std::string& share, const std::optional<UsageLine>& line);
 
   const Clock& clock_;
   FileAccess& files_;
@@ -62,6 +72,8 @@ class UsageLogger {
   std::int64_t usedSeconds_ = 0;
   PeriodEnding ending_ = PeriodEnding::LogOff;
   std::optional<UsageLine> ended_;  // the line of the period that just ended
+  bool queued_ = false;             // whether Sentavo.logq holds lines
+  std::optional<std::uint64_t> lastRetryMs_;
 };
 
 }  // namespace sentavo::client

@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/file_access.h"
 #include "platform/registry_win.h"
+#include "platform/share_gate.h"
 #include "platform/wide_win.h"
 
 namespace sentavo::guard {
@@ -225,8 +226,11 @@ class GuardHost::Impl final : private Transport {
   std::wstring dir_, clientPath_;
   SystemClock clock_;
   std::unique_ptr<DateTimeFormats> formats_;
-  LocalFiles files_;
-  client::Win32Environment environment_;
+  // The model's files: the guard's own folder directly, the shared folder through the gate.
+  ShareGate files_{std::make_shared<LocalFiles>(), {Narrow(dir_) + "\\"}, {}, [this] {
+                     return clock_.MonotonicMilliseconds();
+                   }};
+  client::Win32Environment environment_{files_};
   client::Win32MachineIdentity identity_;
   client::StationInfo station_ = client::ThisStation(/*guarded=*/true);
   GuardLibrary library_;
@@ -387,7 +391,7 @@ void GuardHost::Impl::BeginSession() {
   services_ = std::make_unique<GuardServices>(
       GuardServices{clock_, *formats_, files_, *policies, environment_, identity_, library_,
                     [this](std::string_view text) { Log(EVENTLOG_WARNING_TYPE, text); }, &station_,
-                    &masterKey_, &throttle_});
+                    &masterKey_, &throttle_, &files_});
   session_ = std::make_unique<GuardSession>(*services_);
   session_->Start();
   Log(EVENTLOG_INFORMATION_TYPE, "lock screen started");

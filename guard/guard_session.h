@@ -54,6 +54,7 @@ struct GuardServices {
   client::MasterKeyStore* masterKey = nullptr;
   // The machine's refusals, kept by the guard across windows and logons.
   client::GuessThrottle* throttle = nullptr;
+  ShareGate* share = nullptr;  // the gate `files` sends the shared folder's calls through
 };
 
 // A window that has not answered the guard's heartbeat for this long is hung or suspended: it is

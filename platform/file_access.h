@@ -24,6 +24,8 @@ inline constexpr int kPathNotFound = 3;
 inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
 inline constexpr int kFileExists = 80;
+// A shared folder that did not answer in time (Windows' ERROR_SEM_TIMEOUT); see share_gate.h.
+inline constexpr int kShareNotAnswering = 121;
 inline constexpr int kReadBeyondEnd = 100;
 inline constexpr int kDiskFull = 101;
 inline constexpr int kInvalidInput = 106;

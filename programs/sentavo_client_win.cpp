@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/file_access.h"
 #include "platform/registry_win.h"
+#include "platform/share_gate.h"
 #include "ui/application_window_win.h"
 #include "ui/binding_win.h"
 #include "ui/form_win.h"
@@ -52,17 +53,21 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   // The model's outside world on this PC, which the window's model uses when it runs here.
   const sentavo::SystemClock clock;
   const std::unique_ptr<sentavo::DateTimeFormats> formats = sentavo::MakeSystemFormats();
-  sentavo::LocalFiles files;
-  client::Win32Environment environment;
+  const auto local = std::make_shared<sentavo::LocalFiles>();
+  const std::string exeFolder =
+      sentavo::WithTrailingBackslash(client::Win32Environment(*local).ExeDirectory());
+  // The program's folder directly, the shared folder through the gate: a share that stops
+  // answering holds the gate's worker, never this window.
+  sentavo::ShareGate files(local, {exeFolder}, {},
+                           [&clock] { return clock.MonotonicMilliseconds(); });
+  client::Win32Environment environment(files);
   client::Win32MachineIdentity identity;
   const client::StationInfo station = client::ThisStation(/*guarded=*/false);
   // Beside Sentavo.cfg, where the guest can read it: a standalone PC is not safe against a guest.
-  client::FileMasterKeyStore masterKey(files,
-                                       sentavo::WithTrailingBackslash(environment.ExeDirectory()) +
-                                           std::string(client::kMasterKeyFileName));
+  client::FileMasterKeyStore masterKey(*local, exeFolder + std::string(client::kMasterKeyFileName));
   const client::LockWindowServices services{
-      clock,       *formats, files,    sentavo::ProcessRegistry(),
-      environment, identity, &station, &masterKey};
+      clock,    *formats,   files, sentavo::ProcessRegistry(), environment, identity,
+      &station, &masterKey, &files};
   client::LockWindow window(application.hwnd(), services, std::move(factory));
   if (!window.Create()) return 1;
   if (link) link->Wake(window.hwnd(), client::LockWindow::kWakeMessage);

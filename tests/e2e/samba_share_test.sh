@@ -3,7 +3,8 @@
 # FUSE into Wine as \\127.0.0.1\kody): the walk from issue to expiry, the overview following a
 # real PC, and two stations' usage logs. Such a share renames nothing a Wine program holds open
 # and refuses opens for appending: the programs' replace and append fall back to writing in place,
-# and these walks show that no record and no log line is lost by it. The share is stopped again
+# and these walks show that no record and no log line is lost by it; a period runs out while the
+# server is stopped and still locks on its second. The share is stopped again
 # however this ends.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -25,10 +26,11 @@ trap finish EXIT
   wine_session_start
   trap wine_session_stop EXIT
   cd "$(dirname "$walk")"
-  SENTAVO_E2E_SHARE_ROOT='\\127.0.0.1\kody' "$root/scripts/wine-run" "$walk" \
-    --gtest_filter='Walk.OneCodeFromIssueToExpiry:Walk.TheOverviewFollowsARealPcAndItsCommandsReachIt'
+  SENTAVO_E2E_SHARE_ROOT='\\127.0.0.1\kody' SENTAVO_E2E_SHARE_CONTROL="$root/scripts/samba-share" \
+    "$root/scripts/wine-run" "$walk" \
+    --gtest_filter='Walk.OneCodeFromIssueToExpiry:Walk.TheOverviewFollowsARealPcAndItsCommandsReachIt:Walk.APeriodEndsOnTimeWhileTheShareDoesNotAnswer'
 )
-echo "samba-share: the walk and the overview's walk pass on the SMB share"
+echo "samba-share: the walk, the overview's walk and a period through a stopped server pass on the SMB share"
 
 rm -rf "${mounted:?}/two-stations"
 SENTAVO_TWO_STATIONS_SHARED="$mounted/two-stations" "$root/tests/e2e/two_stations_log_test.sh"

@@ -322,8 +322,13 @@ TEST_F(Walk, OneCodeFromIssueToExpiry) {
         return ClientText(*pc1_, cids::kInfoLabel) == client::Czech(client::GuestText::TimeUp);
       },
       8s));
-  EXPECT_FALSE(Code("kratky").active);
-  EXPECT_EQ(Code("kratky").secondsLeft, 0);
+  // On a slow share the last write may come a second or two after the lock.
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const TCodeRecord used = Code("kratky");
+        return !used.active && used.secondsLeft == 0;
+      },
+      5s));
   Shot("5-client-expired");
 
   // 7. "Odstranit" removes the code file; the guest PC then refuses the code as nonexistent.
@@ -338,6 +343,123 @@ TEST_F(Walk, OneCodeFromIssueToExpiry) {
   EndClient(pc1_);
   EXPECT_FALSE(ClientInRunOnce());
   EndAdmin();
+}
+
+// The shared folder stops answering during a guest's period: every smbd is stopped, as a server
+// that hangs (tests/e2e/samba_share_test.sh gives the command that stops and resumes it). The
+// lock window answers every message, the countdown runs on and the period ends on its second;
+// once the server is back the code file says so within 5 s, and the usage log, written with the
+// next period's line, holds each period once.
+TEST_F(Walk, APeriodEndsOnTimeWhileTheShareDoesNotAnswer) {
+  const char* control = std::getenv("SENTAVO_E2E_SHARE_CONTROL");
+  if (!control || !*control) GTEST_SKIP() << "needs the SMB share: tests/e2e/samba_share_test.sh";
+  // Wine starts a Linux program but cannot wait for it (nor end it): the signal is sent within
+  // a moment.
+  const auto server = [&](const char* what) {
+    std::wstring line = L"Z:\\bin\\sh -c \"PATH=/usr/bin:/bin:/usr/sbin:/sbin exec " +
+                        Widen(control) + L" " + Widen(what) + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &si, &pi));
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    Sleep(300);
+  };
+  const auto put = [&](const char* name, int seconds) {
+    IssueRequest q;
+    q.rights = DefaultIssueRights();
+    q.seconds = seconds;
+    q.establishment = "Demo";
+    const DateTime now = SystemClock().LocalNow();
+    q.validFrom = AddDays(now, -1);
+    q.validTo = AddDays(now, 1);
+    WriteAll(share_ / (std::string(name) + ".dat"),
+             EncodeCodeRecord(BuildIssuedRecord(q, now, CzechFormats())));
+  };
+  put("vypadek", 20);
+  put("potom", 2);
+  pc1_ = StartClient("pc1");
+  TypeCode(*pc1_, "vypadek");
+  ASSERT_TRUE(InfoIs(*pc1_, client::Czech(client::GuestText::UserLoggedIn)));
+  ASSERT_TRUE(WaitUntil([&] { return Code("vypadek").loggedIn; }, 5s));
+  const HWND window = pc1_->WaitForTopWindow(Widen(ctext::kWindowCaption));
+  const HWND led = FindControl(window, cids::kOdpocetLED);
+  const HWND info = FindControl(window, cids::kInfoLabel);
+
+  // The first second of the period is on the LED.
+  ASSERT_TRUE(WaitUntil([&] { return TextUtf8(led).size() == 7; }, 5s)) << TextUtf8(led);
+  server("pause");
+  // Whatever fails below, the server answers again before the programs are ended.
+  std::shared_ptr<void> stoppedServer(nullptr, [&](void*) { server("resume"); });
+  const auto stopped = std::chrono::steady_clock::now();
+  // The period's end is due as many seconds after the LED's first change as the change shows.
+  std::string shown = TextUtf8(led);
+  std::optional<std::chrono::steady_clock::time_point> due;
+  std::optional<std::chrono::steady_clock::time_point> locked;
+  std::chrono::steady_clock::duration slowest{};
+  // The server stays stopped for 30 s, or until the lock has been watched for 5 s.
+  while (std::chrono::steady_clock::now() - stopped < 30s &&
+         (!locked || std::chrono::steady_clock::now() - *locked < 5s)) {
+    const auto sent = std::chrono::steady_clock::now();
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer);
+    const auto now = std::chrono::steady_clock::now();
+    slowest = std::max(slowest, now - sent);
+    const std::string ledNow = TextUtf8(led);
+    if (!due && ledNow != shown && ledNow.size() == 7) {
+      due = now + std::chrono::seconds(std::stoi(ledNow.substr(5)));
+    }
+    // The lock's second shows its message; the LED says "LOCKED" from the next.
+    if (!locked && TextUtf8(info) == client::Czech(client::GuestText::TimeUp)) locked = now;
+    Sleep(50);
+  }
+  stoppedServer.reset();
+  const auto ms = [](auto d) {
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+  };
+  ASSERT_TRUE(due && locked) << "the countdown did not run, or the PC did not lock";
+  std::printf("share stopped: locked %lld ms from the period's end; slowest WM_NULL %lld ms\n",
+              ms(*locked - *due), ms(slowest));
+  EXPECT_LT(*locked - *due, 1s);
+  EXPECT_GT(*locked - *due, -1s);
+  EXPECT_LT(slowest, 500ms);
+  EXPECT_EQ(ClientText(*pc1_, cids::kInfoLabel), client::Czech(client::GuestText::TimeUp));
+
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const TCodeRecord after = Code("vypadek");
+        return !after.loggedIn && !after.active && after.secondsLeft == 0;
+      },
+      5s))
+      << "the code file did not catch up";
+  TypeCode(*pc1_, "potom");
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return ClientText(*pc1_, cids::kInfoLabel) == client::Czech(client::GuestText::TimeUp);
+      },
+      8s));
+  std::string log;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        log.clear();
+        std::error_code error;
+        for (const auto& f : fs::directory_iterator(share_ / "log", error)) {
+          const auto bytes = ReadAll(f.path());
+          log.append(bytes.begin(), bytes.end());
+        }
+        return log.find(";potom;") != std::string::npos;
+      },
+      15s))  // a line the share did not take in time is tried again within 10 s
+      << log;
+  const auto count = [&](const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(";vypadek;"), 1u) << log;
+  EXPECT_EQ(count(";potom;"), 1u) << log;
 }
 
 // The operator's overview with a real guest PC beside a report of another PC (this test's Wine

@@ -12,6 +12,7 @@
 #include "client/lock_screen.h"
 #include "formats/code_record.h"
 #include "formats/issuing.h"
+#include "platform/share_gate.h"
 #include "test_support.h"
 
 namespace sentavo::client::test {
@@ -75,6 +76,8 @@ class MemoryFiles final : public FileAccess {
   }
   std::set<std::string> readOnly;     // replacing them fails, as on a share one may not write
   std::set<std::string> undeletable;  // removing them fails
+  // The share does not answer their removal in time (which does not happen).
+  std::set<std::string> removalUnanswered;
   int Replace(const std::string& path, std::span<const std::uint8_t> data) override {
     if (readOnly.contains(path)) return io::kAccessDenied;
     files[path] = Bytes(data.begin(), data.end());
@@ -83,6 +86,7 @@ class MemoryFiles final : public FileAccess {
   }
   int Remove(const std::string& path) override {
     if (undeletable.contains(path)) return io::kAccessDenied;
+    if (removalUnanswered.contains(path)) return io::kShareNotAnswering;
     return files.erase(path) ? io::kOk : 2;
   }
   // The stored name of a file reached by another name (a short name, another letter case); the

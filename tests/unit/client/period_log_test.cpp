@@ -96,13 +96,18 @@ TEST_F(PeriodLog, AShareThatCannotTakeTheLineKeepsItBesideTheProgramUntilItCan) 
   EXPECT_EQ(lines[1].code, "b");
   EXPECT_EQ(lines[2].code, "c");
   EXPECT_FALSE(files.files.contains(kQueue));
-  // A queue someone damaged gives back the lines that are whole and nothing else.
-  const std::string damaged = EncodeUsageLine(lines[0]) + "PC-07;x;garbage\r\n";
+  // A queue someone damaged gives back the lines that are whole and nothing else; a queued line
+  // the log holds already (an append that landed after the share was given up on) is not
+  // written twice.
+  UsageLine e = lines[2];
+  e.code = "e";
+  const std::string damaged =
+      EncodeUsageLine(lines[0]) + "PC-07;x;garbage\r\n" + EncodeUsageLine(e);
   files.files[kQueue] = Bytes(damaged.begin(), damaged.end());
   Period("d");
   screen.OnOdhlasitUseraClick();
   ASSERT_EQ(Lines().size(), 5u);
-  EXPECT_EQ(Lines()[3], lines[0]);
+  EXPECT_EQ(Lines()[3], e);
   EXPECT_EQ(Lines()[4].code, "d");
 }
 

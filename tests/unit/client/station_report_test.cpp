@@ -254,6 +254,24 @@ TEST_F(Station, ACommandThatCannotBeDeletedIsNotCarriedOut) {
   EXPECT_EQ(Status().lastCommand->result, "refused: the command file cannot be deleted");
 }
 
+// The share took the command file's removal too late to say so: the command is carried out once,
+// and the same file still there is removed, not carried out again.
+TEST_F(Station, ACommandWhoseRemovalTheShareDidNotAnswerIsCarriedOutOnce) {
+  files.removalUnanswered.insert(kCommandFile);
+  Command(R"({"command": "message", "text": "Ahoj"})");
+  Ticks(1);
+  EXPECT_EQ(Notices().size(), 1u);
+  Ticks(2);
+  EXPECT_EQ(Notices().size(), 0u);
+  files.removalUnanswered.clear();
+  Ticks(1);
+  EXPECT_EQ(Notices().size(), 0u);
+  EXPECT_FALSE(files.files.contains(kCommandFile));
+  Command(R"({"command": "message", "text": "Ahoj"})");  // the operator sends it again
+  Ticks(1);
+  EXPECT_EQ(Notices().size(), 1u);
+}
+
 TEST_F(Station, ANamelessStationNeitherReportsNorTakesCommands) {
   station.computerName.clear();
   Command(R"({"command": "lock"})");
