@@ -20,6 +20,7 @@
 #include "formats/issuing.h"
 #include "platform/clock.h"
 #include "platform/file_access.h"
+#include "platform/share_gate.h"
 #include "ui/request_queue.h"
 
 namespace sentavo::admin {
@@ -31,6 +32,9 @@ struct AdminServices {
   CodeNameSource& names;
   // The network for "Probudit"; with none, no PC is woken.
   WakePort* wake = nullptr;
+  // The overview reads the stations' files through this gate, when there is one: a share that
+  // stops answering then costs its refresh a moment, not the window (platform/share_gate.h).
+  ShareGate* overviewShare = nullptr;
 };
 
 struct AdminState {

@@ -130,6 +130,10 @@ inline constexpr std::string_view kLastCommandNone = "Poslední příkaz: žádn
 inline std::string StationsCut(std::size_t shown) {
   return "Zobrazeno prvních " + std::to_string(shown) + " počítačů.";
 }
+// Under the list while the shared folder does not answer its refresh, since the first that failed.
+inline std::string ShareNotAnswering(std::string_view since) {
+  return "Sdílená složka neodpovídá (od " + std::string(since) + ").";
+}
 inline constexpr std::string_view kResultDone = "provedeno";
 inline constexpr std::string_view kResultRefused = "odmítnuto";
 // "Odesláno: Zamknout (14:05:00), čeká na vyzvednutí." while the command file is there.

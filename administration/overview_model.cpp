@@ -1,7 +1,9 @@
 #include "administration/overview_model.h"
 
+#include <memory>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "administration/admin_texts.h"
 
@@ -17,13 +19,43 @@ void OverviewModel::OnPrehledRefresh() {
   o.watchFolder = share + std::string(kStatusFolder) + "\\";
   if (!windowShows_()) return;
   const LocalTime now = LocalNowWithOffset(state_.services.clock);
-  StationRows read = ReadOverview(state_.services.files, share, now, state_.services.formats);
-  o.rows = std::move(read.rows);
-  o.cut = read.cut;
   // Only the selected PC's command file is looked for: whether it still waits to be picked up.
-  if (const auto it = sent_.find(o.selectedStation); it != sent_.end()) {
-    it->second.pickedUp =
-        !state_.services.files.IsFile(StationFile(share, kCommandFolder, o.selectedStation));
+  const std::string asked = sent_.contains(o.selectedStation) ? o.selectedStation : std::string();
+  const auto read = [share, now, asked, &formats = state_.services.formats](const FileAccess& f) {
+    Reading r;
+    r.stations = ReadOverview(f, share, now, formats);
+    r.asked = asked;
+    r.commandGone = !asked.empty() && !f.IsFile(StationFile(share, kCommandFolder, asked));
+    return r;
+  };
+  ShareGate* gate = state_.services.overviewShare;
+  if (!gate) return Apply(read(state_.services.files));
+
+  if (!reading_) {
+    auto result = std::make_shared<Reading>();
+    if (const auto job = gate->Begin([result, read](FileAccess& f) { *result = read(f); })) {
+      reading_ = PendingReading{*job, result, now};
+    }
+  }
+  if (reading_ && gate->Done(reading_->job, kReadingWait)) {
+    const std::shared_ptr<Reading> done = std::exchange(reading_, std::nullopt)->result;
+    silentSince_.clear();
+    return Apply(std::move(*done));
+  }
+  // The list stays as the share last showed it, and the line says since when it has not.
+  if (reading_ && silentSince_.empty() &&
+      ToOleDate(now.local) - ToOleDate(reading_->began.local) >= kSilentAfterSeconds / 86400.0) {
+    silentSince_ = FormatMoment(reading_->began, now, state_.services.formats);
+  }
+  SelectStation(o.selectedStation);
+}
+
+void OverviewModel::Apply(Reading read) {
+  OverviewTab& o = view_;
+  o.rows = std::move(read.stations.rows);
+  o.cut = read.stations.cut;
+  if (const auto it = sent_.find(read.asked); it != sent_.end()) {
+    it->second.pickedUp = read.commandGone;
   }
   SelectStation(o.selectedStation);
 }
@@ -46,16 +78,23 @@ void OverviewModel::SelectStation(std::string station) {
 
 void OverviewModel::UpdatePrikazInfo() {
   OverviewTab& o = view_;
-  o.prikazInfo = o.cut ? text::StationsCut(kMaxStations) : std::string();
-  if (!o.selected) return;
-  if (o.cut) o.prikazInfo += "\n";
-  const OverviewRow& row = o.rows[*o.selected];
-  if (const auto it = sent_.find(row.station); it != sent_.end()) {
-    o.prikazInfo +=
-        text::CommandSent(it->second.caption, it->second.at, it->second.pickedUp) + "\n";
+  std::vector<std::string> lines;
+  if (!silentSince_.empty()) lines.push_back(text::ShareNotAnswering(silentSince_));
+  if (o.cut) lines.push_back(text::StationsCut(kMaxStations));
+  if (o.selected) {
+    const OverviewRow& row = o.rows[*o.selected];
+    if (const auto it = sent_.find(row.station); it != sent_.end()) {
+      lines.push_back(text::CommandSent(it->second.caption, it->second.at, it->second.pickedUp));
+    }
+    if (wokenStation_ == row.station) lines.push_back(woken_);
+    lines.push_back(row.lastCommand.empty() ? std::string(text::kLastCommandNone)
+                                            : row.lastCommand);
   }
-  if (wokenStation_ == row.station) o.prikazInfo += woken_ + "\n";
-  o.prikazInfo += row.lastCommand.empty() ? std::string(text::kLastCommandNone) : row.lastCommand;
+  o.prikazInfo.clear();
+  for (const std::string& line : lines) {
+    if (!o.prikazInfo.empty()) o.prikazInfo += '\n';
+    o.prikazInfo += line;
+  }
 }
 
 void OverviewModel::OnPrehledSelected(std::optional<std::size_t> index) {

@@ -2,9 +2,12 @@
 // (overview.h), the selected PC, and the commands the operator sends it.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +28,11 @@ struct OverviewTab {
   std::string prikazInfo;               // the cut, then what became of the selected PC's commands
   std::string watchFolder;              // <share>stav\, whose changes refresh the list at once
 };
+
+// How long a refresh waits for its reading of the share, and how long a reading may run before the
+// line under the list says that the share does not answer.
+inline constexpr std::chrono::milliseconds kReadingWait{100};
+inline constexpr int kSilentAfterSeconds = 3;
 
 class OverviewModel {
  public:
@@ -69,6 +77,21 @@ class OverviewModel {
   };
   std::map<std::string, SentCommand> sent_;
   std::string woken_;  // the latest wake-up's line, for the PC it woke
+  // The refresh's reading of the share. With the gate it runs in the gate's worker: the window
+  // waits kReadingWait for it and otherwise takes it at a later refresh.
+  struct Reading {
+    StationRows stations;
+    std::string asked;  // the PC whose command file was looked for
+    bool commandGone = false;
+  };
+  struct PendingReading {
+    std::uint64_t job = 0;
+    std::shared_ptr<Reading> result;
+    LocalTime began;
+  };
+  void Apply(Reading read);
+  std::optional<PendingReading> reading_;
+  std::string silentSince_;  // when the unfinished reading began; empty while the share answers
   std::string wokenStation_;
 };
 

@@ -177,17 +177,23 @@ std::string LockScreen::InExeDir(std::string_view name) const {
   return path;
 }
 
-bool LockScreen::CodeFileExists() const {
-  return !codePath_.empty() && codePath_ != kAdminCodePath && s_.files.IsFile(codePath_);
+namespace {
+
+// A write-back is done when it was written, or when the code file is gone (deleted by the
+// operator: it is not made again). Anything else leaves it to be tried later.
+bool Written(int error) {
+  return error == io::kOk || error == io::kFileNotFound || error == io::kPathNotFound;
 }
+
+}  // namespace
 
 void LockScreen::WriteRecordBack() {
   if (codePath_.empty() || codePath_ == kAdminCodePath) return;
   try {
-    if (s_.files.ReplaceExisting(codePath_, EncodeCodeRecord(record_)) == io::kShareNotAnswering) {
-      unwritten_[codePath_] = record_;
-    } else {
+    if (Written(s_.files.ReplaceExisting(codePath_, EncodeCodeRecord(record_)))) {
       unwritten_.erase(codePath_);
+    } else {
+      unwritten_[codePath_] = record_;
     }
   } catch (const TextEncodingError&) {
     // The copy was decoded from the file, so its texts always encode; nothing to write otherwise.
@@ -207,10 +213,7 @@ void LockScreen::CatchUpRecords() {
     const bool theirs = read.error == io::kFileNotFound || read.error == io::kPathNotFound ||
                         (saved && std::bit_cast<std::uint64_t>(saved->created) !=
                                       std::bit_cast<std::uint64_t>(record.created));
-    if (!theirs &&
-        s_.files.ReplaceExisting(path, EncodeCodeRecord(record)) == io::kShareNotAnswering) {
-      return;
-    }
+    if (!theirs && !Written(s_.files.ReplaceExisting(path, EncodeCodeRecord(record)))) return;
     it = unwritten_.erase(it);
   }
 }
@@ -221,9 +224,9 @@ bool LockScreen::FollowCodeFile() {
   if (codePath_.empty() || codePath_ == kAdminCodePath) return false;
   const ReadResult read = ReadRecordFile(s_.files, codePath_, kCodeRecordSize);
   if (read.error == io::kFileNotFound || read.error == io::kPathNotFound) return false;
-  if (read.error == io::kShareNotAnswering) return true;
-  // A file held open or cut short is written over as before, if it is still there.
-  if (read.error != io::kOk) return CodeFileExists();
+  // A file held open or cut short is written over as before, if it is still there; one the share
+  // does not answer for, or cannot reach, is written once it can.
+  if (read.error != io::kOk) return true;
   const auto saved = DecodeCodeRecord(read.bytes);
   // Compared bit for bit: a damaged `created` that is not a number is still the same one.
   if (saved && std::bit_cast<std::uint64_t>(saved->created) !=

@@ -226,8 +226,7 @@ class LockScreen final : public LockScreenModel {
   std::string InExeDir(std::string_view name) const;
 
   // The record copy goes back only to the file of the code it was read from, and only while that
-  // file still exists; write errors pass in silence.
-  bool CodeFileExists() const;
+  // file still exists; one the share did not take is tried again (CatchUpRecords).
   void WriteRecordBack();
   // A write-back the share did not answer waits here, one per code file, and goes at a later
   // second unless the operator has deleted or saved the code anew meanwhile; the running

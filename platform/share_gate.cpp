@@ -98,6 +98,20 @@ T ShareGate::Through(std::function<T(FileAccess&)> call, T failed) const {
   return std::move(**result);
 }
 
+std::optional<std::uint64_t> ShareGate::Begin(std::function<void(FileAccess&)> job) {
+  const std::lock_guard lock(worker_->m);
+  if (worker_->busy) return std::nullopt;
+  worker_->busy = true;
+  worker_->job = [inner = inner_, job = std::move(job)] { job(*inner); };
+  worker_->cv.notify_all();
+  return ++worker_->handed;
+}
+
+bool ShareGate::Done(std::uint64_t job, std::chrono::milliseconds wait) const {
+  std::unique_lock lock(worker_->m);
+  return worker_->cv.wait_for(lock, wait, [&] { return worker_->finished >= job; });
+}
+
 namespace {
 
 std::vector<std::uint8_t> Copy(std::span<const std::uint8_t> data) {

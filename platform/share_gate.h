@@ -69,6 +69,12 @@ class ShareGate final : public FileAccess {
     std::chrono::milliseconds before_;
   };
 
+  // Work on the share that the caller does not wait for: begun in the worker when it is free (its
+  // number; none while the worker is held), its results kept by `job` itself. Done says, waiting at
+  // most `wait`, whether it has finished.
+  std::optional<std::uint64_t> Begin(std::function<void(FileAccess&)> job);
+  bool Done(std::uint64_t job, std::chrono::milliseconds wait = {}) const;
+
   bool IsFile(const std::string& path) const override;
   bool IsFolder(const std::string& path) const override;
   ReadResult Read(const std::string& path, std::size_t maxBytes) const override;

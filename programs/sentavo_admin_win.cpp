@@ -11,6 +11,7 @@
 #include "administration/wake_up_win.h"
 #include "platform/clock.h"
 #include "platform/file_access.h"
+#include "platform/share_gate.h"
 #include "platform/wide_win.h"
 #include "ui/application_window_win.h"
 #include "ui/binding_win.h"
@@ -42,7 +43,8 @@ class AdminApplication final : public ui::RequestHost {
     app_.Own(codes_.hwnd());
     // The working folder is fixed when the login window is made.
     program_ = std::make_unique<AdminProgram>(
-        AdminServices{files_, clock_, *formats_, names_, &wake_}, login_.CurrentDirectory());
+        AdminServices{files_, clock_, *formats_, names_, &wake_, &overviewShare_},
+        login_.CurrentDirectory());
     login_.Attach(program_->login());
     codes_.Attach(program_->codes());
     dispatcher_.Mirror();
@@ -85,6 +87,9 @@ class AdminApplication final : public ui::RequestHost {
 
   LocalFiles files_;
   SystemClock clock_;
+  // The overview's refresh, every 2 s on the window's thread, reaches the share through a gate.
+  ShareGate overviewShare_{
+      std::make_shared<LocalFiles>(), {}, {}, [this] { return clock_.MonotonicMilliseconds(); }};
   std::unique_ptr<DateTimeFormats> formats_;
   DrawnCodeNames names_;
   Win32WakePort wake_;

@@ -243,6 +243,10 @@ class Walk : public ::testing::Test {
         .value_or(TCodeRecord{});
   }
 
+  // A guest's period through an outage the share control script makes with `stop`, ended with
+  // `back`.
+  void PeriodThroughAnOutage(const char* stop, const char* back);
+
   fs::path root_, shots_, share_;
   std::optional<TrialMode> trial_;  // before the programs: they go first
   std::unique_ptr<Program> admin_, pc1_, pc2_;
@@ -346,11 +350,15 @@ TEST_F(Walk, OneCodeFromIssueToExpiry) {
 }
 
 // The shared folder stops answering during a guest's period: every smbd is stopped, as a server
-// that hangs (tests/e2e/samba_share_test.sh gives the command that stops and resumes it). The
-// lock window answers every message, the countdown runs on and the period ends on its second;
-// once the server is back the code file says so within 5 s, and the usage log, written with the
-// next period's line, holds each period once.
+// that hangs (tests/e2e/samba_share_test.sh gives the command that stops and resumes it). The lock
+// window answers every message, the countdown runs on and the period ends on its second; a code
+// typed meanwhile is not used. Once the server is back the code file says so within seconds, and
+// the usage log, written with the next period's line, holds each period once.
 TEST_F(Walk, APeriodEndsOnTimeWhileTheShareDoesNotAnswer) {
+  PeriodThroughAnOutage("pause", "resume");
+}
+
+void Walk::PeriodThroughAnOutage(const char* stop, const char* back) {
   const char* control = std::getenv("SENTAVO_E2E_SHARE_CONTROL");
   if (!control || !*control) GTEST_SKIP() << "needs the SMB share: tests/e2e/samba_share_test.sh";
   // Wine starts a Linux program but cannot wait for it (nor end it): the signal is sent within
@@ -390,9 +398,9 @@ TEST_F(Walk, APeriodEndsOnTimeWhileTheShareDoesNotAnswer) {
 
   // The first second of the period is on the LED.
   ASSERT_TRUE(WaitUntil([&] { return TextUtf8(led).size() == 7; }, 5s)) << TextUtf8(led);
-  server("pause");
+  server(stop);
   // Whatever fails below, the server answers again before the programs are ended.
-  std::shared_ptr<void> stoppedServer(nullptr, [&](void*) { server("resume"); });
+  std::shared_ptr<void> stoppedServer(nullptr, [&](void*) { server(back); });
   const auto stopped = std::chrono::steady_clock::now();
   // The period's end is due as many seconds after the LED's first change as the change shows.
   std::string shown = TextUtf8(led);
@@ -415,25 +423,29 @@ TEST_F(Walk, APeriodEndsOnTimeWhileTheShareDoesNotAnswer) {
     if (!locked && TextUtf8(info) == client::Czech(client::GuestText::TimeUp)) locked = now;
     Sleep(50);
   }
+  EXPECT_EQ(TextUtf8(info), client::Czech(client::GuestText::TimeUp));
+  // A code typed now waits for the share a moment, then the guest is told; nothing is used.
+  TypeCode(*pc1_, "potom");
+  EXPECT_TRUE(InfoIs(*pc1_, client::Czech(client::GuestText::ShareNotAnswering)));
   stoppedServer.reset();
   const auto ms = [](auto d) {
     return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
   };
   ASSERT_TRUE(due && locked) << "the countdown did not run, or the PC did not lock";
-  std::printf("share stopped: locked %lld ms from the period's end; slowest WM_NULL %lld ms\n",
+  std::printf("share %s: locked %lld ms from the period's end; slowest WM_NULL %lld ms\n", stop,
               ms(*locked - *due), ms(slowest));
   EXPECT_LT(*locked - *due, 1s);
   EXPECT_GT(*locked - *due, -1s);
   EXPECT_LT(slowest, 500ms);
-  EXPECT_EQ(ClientText(*pc1_, cids::kInfoLabel), client::Czech(client::GuestText::TimeUp));
 
   ASSERT_TRUE(WaitUntil(
       [&] {
         const TCodeRecord after = Code("vypadek");
         return !after.loggedIn && !after.active && after.secondsLeft == 0;
       },
-      5s))
-      << "the code file did not catch up";
+      15s))  // a server started again answers within seconds
+      << "the code file did not catch up: " << Code("vypadek").secondsLeft << " s left, "
+      << (Code("vypadek").loggedIn ? "in use" : "not in use");
   TypeCode(*pc1_, "potom");
   ASSERT_TRUE(WaitUntil(
       [&] {
@@ -502,7 +514,13 @@ TEST_F(Walk, TheOverviewFollowsARealPcAndItsCommandsReachIt) {
 
   TypeCode(*pc1_, "walk-prehled");
   ASSERT_TRUE(WaitUntil([&] { return ListViewText(list, rowOf(pc), 1) == "Host"; }, 10s))
-      << ListViewText(list, rowOf(pc), 1);
+      << ListViewText(list, rowOf(pc), 1) << "; the client shows \""
+      << ClientText(*pc1_, cids::kInfoLabel)
+      << "\"; under the list: " << TextUtf8(AdminControl(aids::kPrikazInfo))
+      << "; the PC's status file: " << [&] {
+           const auto bytes = ReadAll(share_ / "stav" / (pc + ".json"));
+           return std::string(bytes.begin(), bytes.end());
+         }();
   EXPECT_EQ(ListViewText(list, rowOf(pc), 2), "walk-prehled");
   const std::string left = ListViewText(list, rowOf(pc), 3);
   EXPECT_TRUE(left == "1:00:00" || left.starts_with("0:59:")) << left;
@@ -510,7 +528,9 @@ TEST_F(Walk, TheOverviewFollowsARealPcAndItsCommandsReachIt) {
   Shot("6-admin-overview", AdminWindow(std::string(atext::kCodeWindowCaption)));
 
   // "Zpráva…" to the real PC: the guest sees it.
-  ASSERT_TRUE(ListViewSelect(list, rowOf(pc)));
+  ASSERT_TRUE(ListViewSelect(list, rowOf(pc)))
+      << "row " << rowOf(pc) << " of " << ListViewCount(list)
+      << "; under the list: " << TextUtf8(AdminControl(aids::kPrikazInfo));
   const HWND zprava = AdminControl(aids::kZprava);
   ASSERT_TRUE(WaitUntil([&] { return IsEnabled(zprava); }));
   {
@@ -536,7 +556,9 @@ TEST_F(Walk, TheOverviewFollowsARealPcAndItsCommandsReachIt) {
 
   // "Zamknout": the real PC locks, the other PC gets no command.
   const HWND zamknout = AdminControl(aids::kZamknout);
-  ASSERT_TRUE(ListViewSelect(list, rowOf(pc)));
+  ASSERT_TRUE(ListViewSelect(list, rowOf(pc)))
+      << "row " << rowOf(pc) << " of " << ListViewCount(list)
+      << "; under the list: " << TextUtf8(AdminControl(aids::kPrikazInfo));
   ASSERT_TRUE(WaitUntil([&] { return IsEnabled(zamknout); }));
   const auto sent = std::chrono::steady_clock::now();
   Click(zamknout);

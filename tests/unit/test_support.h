@@ -2,10 +2,12 @@
 // test's choosing.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <ostream>
 #include <random>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "formats/issuing.h"
 #include "platform/clock.h"
+#include "platform/file_access.h"
 #include "platform/oledate.h"
 
 namespace sentavo {
@@ -103,6 +106,74 @@ class ListedCodeNames final : public CodeNameSource {
     return name;
   }
   long long numbered_ = 0;
+};
+
+// Files behind a server the test controls: while held, a call on a path under `share` waits until
+// the server is released; while down, such a call fails at once as on a server that is gone
+// (ERROR_NETNAME_DELETED). Other paths always answer. Every call is made under one lock, so files
+// in memory that know nothing of threads are touched by one thread at a time.
+class HoldableFiles final : public FileAccess {
+ public:
+  static constexpr int kServerGone = 64;
+
+  HoldableFiles(FileAccess& files, std::string share) : files_(files), share_(std::move(share)) {}
+  void Hold(bool held) {
+    const std::lock_guard lock(m_);
+    held_ = held;
+    cv_.notify_all();
+  }
+  void Down(bool down) {
+    const std::lock_guard lock(m_);
+    down_ = down;
+  }
+
+  bool IsFile(const std::string& p) const override {
+    const auto lock = Enter(p);
+    return !Gone(p) && files_.IsFile(p);
+  }
+  bool IsFolder(const std::string& p) const override {
+    const auto lock = Enter(p);
+    return !Gone(p) && files_.IsFolder(p);
+  }
+  ReadResult Read(const std::string& p, std::size_t n) const override {
+    const auto lock = Enter(p);
+    return Gone(p) ? ReadResult{kServerGone, {}} : files_.Read(p, n);
+  }
+  int Replace(const std::string& p, std::span<const std::uint8_t> d) override {
+    const auto lock = Enter(p);
+    return Gone(p) ? kServerGone : files_.Replace(p, d);
+  }
+  int ReplaceExisting(const std::string& p, std::span<const std::uint8_t> d) override {
+    const auto lock = Enter(p);
+    return Gone(p) ? kServerGone : files_.ReplaceExisting(p, d);
+  }
+  int Remove(const std::string& p) override {
+    const auto lock = Enter(p);
+    return Gone(p) ? kServerGone : files_.Remove(p);
+  }
+  std::optional<std::string> RealName(const std::string& p) const override {
+    const auto lock = Enter(p);
+    return Gone(p) ? std::nullopt : files_.RealName(p);
+  }
+  std::vector<FolderFile> ListFiles(const std::string& p) const override {
+    const auto lock = Enter(p);
+    return Gone(p) ? std::vector<FolderFile>{} : files_.ListFiles(p);
+  }
+
+ private:
+  std::unique_lock<std::mutex> Enter(const std::string& path) const {
+    std::unique_lock lock(m_);
+    if (path.starts_with(share_)) cv_.wait(lock, [&] { return !held_; });
+    return lock;
+  }
+  bool Gone(const std::string& path) const { return down_ && path.starts_with(share_); }
+
+  FileAccess& files_;
+  std::string share_;
+  mutable std::mutex m_;
+  mutable std::condition_variable cv_;
+  bool held_ = false;
+  bool down_ = false;
 };
 
 }  // namespace sentavo::test

@@ -89,8 +89,8 @@ class AdminTest : public ::testing::Test {
 
   // Creates the program and shows the login; the requests of that showing.
   Requests Start() {
-    program =
-        std::make_unique<AdminProgram>(AdminServices{files, clock, formats, names, &wake}, kWork);
+    program = std::make_unique<AdminProgram>(
+        AdminServices{files, clock, formats, names, &wake, overviewShare}, kWork);
     program->Start();
     return Taken();
   }
@@ -144,6 +144,7 @@ class AdminTest : public ::testing::Test {
   CzechFormats formats;
   sentavo::test::ListedCodeNames names;
   RecordingWake wake;
+  ShareGate* overviewShare = nullptr;  // the overview reads through it when a test gives one
   std::unique_ptr<AdminProgram> program;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <thread>
 
 #include "admin_fixture.h"
 
@@ -273,6 +274,35 @@ TEST_F(Overview, TheSelectionFollowsThePcAcrossRefreshes) {
   overview().OnPrehledSelected(7);
   EXPECT_FALSE(tab().selected);
   EXPECT_FALSE(tab().actionsEnabled);
+}
+
+// The share stops answering the refresh: the list stays as the share last showed it, the line
+// under it says since when, and everything comes back by itself once the share answers.
+TEST_F(Overview, AShareThatDoesNotAnswerKeepsTheListAndSaysSinceWhen) {
+  sentavo::test::HoldableFiles server{files, kShare};
+  ShareGate gate{
+      std::shared_ptr<FileAccess>(&server, [](FileAccess*) {}), {}, {}, [] { return 0; }};
+  overviewShare = &gate;
+  Put(Station("PC-A", StationState::Guest, 1));
+  StartLoggedIn();
+  ASSERT_EQ(Stations(), (Names{"PC-A"}));
+  const std::string line = "Sdílená složka neodpovídá (od 9:26:53).";
+
+  server.Hold(true);
+  overview().OnPrehledRefresh();
+  Put(Station("PC-B", StationState::Locked, 1));
+  clock.now.second += 4;
+  overview().OnPrehledRefresh();
+  EXPECT_EQ(Stations(), (Names{"PC-A"}));
+  EXPECT_EQ(tab().prikazInfo, line);
+
+  server.Hold(false);
+  for (int i = 0; i < 500 && tab().prikazInfo == line; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    overview().OnPrehledRefresh();
+  }
+  EXPECT_EQ(Stations(), (Names{"PC-A", "PC-B"}));
+  EXPECT_EQ(tab().prikazInfo, "");
 }
 
 class OverviewCommands : public Overview {
