@@ -31,13 +31,17 @@ void OverviewModel::OnPrehledRefresh() {
   ShareGate* gate = state_.services.overviewShare;
   if (!gate) return Apply(read(state_.services.files));
 
+  // Only a reading begun now is waited for: one the share has held since an earlier refresh is
+  // looked at, so that a hung share does not cost the window a wait at every refresh.
+  std::chrono::milliseconds wait{0};
   if (!reading_) {
     auto result = std::make_shared<Reading>();
     if (const auto job = gate->Begin([result, read](FileAccess& f) { *result = read(f); })) {
       reading_ = PendingReading{*job, result, now};
+      wait = kReadingWait;
     }
   }
-  if (reading_ && gate->Done(reading_->job, kReadingWait)) {
+  if (reading_ && gate->Done(reading_->job, wait)) {
     const std::shared_ptr<Reading> done = std::exchange(reading_, std::nullopt)->result;
     silentSince_.clear();
     return Apply(std::move(*done));
