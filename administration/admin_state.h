@@ -3,7 +3,9 @@
 // operations.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -32,9 +34,14 @@ struct AdminServices {
   CodeNameSource& names;
   // The network for "Probudit"; with none, no PC is woken.
   WakePort* wake = nullptr;
-  // The overview reads the stations' files through this gate, when there is one: a share that
-  // stops answering then costs its refresh a moment, not the window (platform/share_gate.h).
-  ShareGate* overviewShare = nullptr;
+  // The shared folder's work goes through this gate, when there is one: the overview's and the
+  // statistics' readings, a code's saving and deletion. A share that stops answering then costs
+  // the window a moment, not its life (platform/share_gate.h, share_work.h).
+  ShareGate* share = nullptr;
+  // Waits until `finished` says so or `limit` has passed, and says which; the window's messages
+  // meanwhile go on. With none, the gate's wait blocks.
+  std::function<bool(const std::function<bool()>& finished, std::chrono::milliseconds limit)>
+      waitForShare = {};
 };
 
 struct AdminState {

@@ -38,6 +38,10 @@ inline constexpr std::string_view kCodeFileMissing =
 inline std::string CodeNotDeleted(std::string_view name, std::string_view reason) {
   return "Kód " + std::string(name) + " nelze odstranit: " + std::string(reason);
 }
+// A save or a deletion that the shared folder did not finish within share_work.h's limit.
+inline constexpr std::string_view kShareWorkGivenUp =
+    "Sdílená složka neodpovídá ani po 10 s; nic nebylo změněno.";
+inline constexpr std::string_view kCodeNotSaved = "Kód nebyl uložen: ";
 
 // The login window.
 inline constexpr std::string_view kLoginCaption = "Sentavo - Admin";

@@ -1,11 +1,13 @@
 #include "administration/code_creation_model.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "administration/admin_texts.h"
 #include "administration/budget.h"
+#include "administration/share_work.h"
 #include "formats/code_batch.h"
 #include "formats/code_name.h"
 #include "formats/cp1250.h"
@@ -184,9 +186,33 @@ void CodeCreationModel::OnUlozitKod() {
     // The separator always goes in; a doubled one names the same file.
     const std::string path =
         CodeFilePath(settings_.CodeFolder(), c.kod, FolderJoin::AlwaysSeparator);
-    const bool existed = state_.services.files.IsFile(path);
-    WriteRecord(state_.services.files, path, EncodeCodeRecord(record));
-    if (existed) {
+    const CodeRecordBytes bytes = EncodeCodeRecord(record);
+    struct Saved {
+      bool existed = false;
+      int error = io::kOk;
+    };
+    auto saved = std::make_shared<Saved>();
+    const bool answered =
+        RunOnShare(state_.services, [path, bytes, saved](FileAccess& files, ShareWorkState& work) {
+          // The code it replaces is kept, to be put back should the window give the save up.
+          const ReadResult before = files.Read(path, bytes.size());
+          saved->existed = before.error == io::kOk || files.IsFile(path);
+          if (work.GivenUp()) return;
+          saved->error = files.Replace(path, bytes);
+          if (saved->error != io::kOk || work.Finish()) return;
+          if (!saved->existed) {
+            files.Remove(path);
+          } else if (before.error == io::kOk) {
+            files.Replace(path, before.bytes);
+          }
+        });
+    if (!answered) {
+      requests.Push(
+          ErrorMessage(std::string(text::kCodeNotSaved) + std::string(text::kShareWorkGivenUp)));
+      return;
+    }
+    if (saved->error != io::kOk) throw FileError(IoErrorText(saved->error));
+    if (saved->existed) {
       requests.Push(InformationMessage(std::string(text::kCodeReplaced)));
       return;
     }

@@ -1,9 +1,11 @@
 #include "administration/issued_codes_model.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "administration/admin_texts.h"
+#include "administration/share_work.h"
 #include "formats/code_name.h"
 
 namespace sentavo::admin {
@@ -151,16 +153,33 @@ void IssuedCodesModel::OnOdstranit() {
     // lacks its final backslash.
     const std::string path =
         CodeFilePath(settings_.CodeFolder(), name, FolderJoin::SeparatorIfMissing);
-    FileAccess& files = state_.services.files;
-    bool gone = !files.IsFile(path);
-    if (!gone) {
-      const int error = files.Remove(path);
-      gone = error == io::kFileNotFound || error == io::kPathNotFound;
-      if (error != io::kOk && !gone) {
-        // A code file that stays would go on unlocking PCs: keep the entry and say why.
-        requests.Push(ErrorMessage(text::CodeNotDeleted(name, IoErrorText(error))));
-        return;
-      }
+    struct Removal {
+      bool gone = false;
+      int error = io::kOk;
+    };
+    auto removal = std::make_shared<Removal>();
+    const bool answered =
+        RunOnShare(state_.services, [path, removal](FileAccess& files, ShareWorkState& work) {
+          removal->gone = !files.IsFile(path);
+          if (removal->gone) return;
+          // The code is kept, to be put back should the window give the deletion up.
+          const ReadResult before = files.Read(path, kCodeRecordSize);
+          if (work.GivenUp()) return;
+          removal->error = files.Remove(path);
+          removal->gone =
+              removal->error == io::kFileNotFound || removal->error == io::kPathNotFound;
+          if (removal->error != io::kOk || work.Finish()) return;
+          if (before.error == io::kOk) files.Replace(path, before.bytes);
+        });
+    if (!answered) {
+      requests.Push(ErrorMessage(text::CodeNotDeleted(name, text::kShareWorkGivenUp)));
+      return;
+    }
+    const bool gone = removal->gone;
+    if (removal->error != io::kOk && !gone) {
+      // A code file that stays would go on unlocking PCs: keep the entry and say why.
+      requests.Push(ErrorMessage(text::CodeNotDeleted(name, IoErrorText(removal->error))));
+      return;
     }
     // An entry without its file names no code any more.
     if (gone) requests.Push(InformationMessage(std::string(text::kCodeFileMissing)));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "administration/admin_texts.h"
 #include "formats/station_settings.h"
@@ -111,6 +112,7 @@ std::string CzechIoReason(int error) {
     case io::kAccessDenied: return "přístup byl odepřen";
     case io::kDiskFull: return "disk je plný";
     case io::kTooManyOpenFiles: return "příliš mnoho otevřených souborů";
+    case io::kShareNotAnswering: return "sdílená složka neodpovídá ani po 10 s";
     default: return "chyba " + std::to_string(error);
   }
 }
@@ -187,10 +189,41 @@ StationRows ReadOverview(const FileAccess& files, const std::string& share, cons
       row.pocitac = Shown(pc);
       row.station = std::move(pc);
       row.stav = text::kStateUnavailable;
+      row.unread = true;
       rows.push_back(std::move(row));
     }
   }
   return out;
+}
+
+void KeepRecentlyRead(StationRows& read, std::map<std::string, RecentRow>& recent,
+                      std::uint64_t nowMs) {
+  std::vector<OverviewRow>& rows = read.rows;
+  std::set<std::string> listed;
+  for (OverviewRow& row : rows) {
+    listed.insert(row.station);
+    if (!row.unread) {
+      recent[row.station] = {row, nowMs};
+    } else if (const auto it = recent.find(row.station);
+               it != recent.end() && nowMs - it->second.readMs < kRowKeptMs) {
+      row = it->second.row;
+    }
+  }
+  for (auto it = recent.begin(); it != recent.end();) {
+    if (nowMs - it->second.readMs >= kRowKeptMs) {
+      it = recent.erase(it);
+      continue;
+    }
+    // A folder cut at kMaxStations lists only some of its files: one not listed is not missing.
+    if (!read.cut && !listed.contains(it->first)) {
+      const auto at = std::lower_bound(rows.begin(), rows.end(), it->second.row,
+                                       [](const OverviewRow& a, const OverviewRow& b) {
+                                         return LessIgnoringCase(a.station, b.station);
+                                       });
+      rows.insert(at, it->second.row);
+    }
+    ++it;
+  }
 }
 
 std::optional<int> ParseMinutes(std::string_view text) {

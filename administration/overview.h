@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,7 @@ struct OverviewRow {
   // one out of service is put back.
   std::vector<std::string> macs;
   bool maintenance = false;
+  bool unread = false;  // its file could not be read whole or held no status of this PC
   bool operator==(const OverviewRow&) const = default;
 };
 
@@ -65,6 +67,19 @@ struct StationRows {
 // file's name, as does a stale status (IsStale).
 StationRows ReadOverview(const FileAccess& files, const std::string& share, const LocalTime& now,
                          const DateTimeFormats& formats);
+
+// On a share where a replace is a deletion and a write (an SMB server mounted through FUSE), a
+// PC's status file is missing or short for a moment at each report. A row read well within the
+// last kRowKeptMs stands in for its PC's file that is missing or unreadable now, rather than the
+// row vanishing or showing "Nedostupný" for one refresh. `recent` holds the rows last read well
+// (the caller keeps it from reading to reading); `nowMs` is a monotonic clock.
+inline constexpr std::uint64_t kRowKeptMs = 5000;
+struct RecentRow {
+  OverviewRow row;
+  std::uint64_t readMs = 0;
+};
+void KeepRecentlyRead(StationRows& read, std::map<std::string, RecentRow>& recent,
+                      std::uint64_t nowMs);
 
 // The minutes typed for "Přidat čas…": a whole number from kMinAddMinutes to kMaxAddMinutes,
 // blanks around it allowed; nothing else.

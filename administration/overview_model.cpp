@@ -23,12 +23,13 @@ void OverviewModel::OnPrehledRefresh() {
   const std::string asked = sent_.contains(o.selectedStation) ? o.selectedStation : std::string();
   const auto read = [share, now, asked, &formats = state_.services.formats](const FileAccess& f) {
     Reading r;
+    r.share = share;
     r.stations = ReadOverview(f, share, now, formats);
     r.asked = asked;
     r.commandGone = !asked.empty() && !f.IsFile(StationFile(share, kCommandFolder, asked));
     return r;
   };
-  ShareGate* gate = state_.services.overviewShare;
+  ShareGate* gate = state_.services.share;
   if (!gate) return Apply(read(state_.services.files));
 
   // Only a reading begun now is waited for: one the share has held since an earlier refresh is
@@ -56,6 +57,11 @@ void OverviewModel::OnPrehledRefresh() {
 
 void OverviewModel::Apply(Reading read) {
   OverviewTab& o = view_;
+  if (read.share != recentShare_) {
+    recent_.clear();
+    recentShare_ = read.share;
+  }
+  KeepRecentlyRead(read.stations, recent_, state_.services.clock.MonotonicMilliseconds());
   o.rows = std::move(read.stations.rows);
   o.cut = read.stations.cut;
   if (const auto it = sent_.find(read.asked); it != sent_.end()) {
@@ -113,9 +119,20 @@ void OverviewModel::Send(const StationCommand& command) {
     return;
   }
   const std::string station = o.selectedStation;
-  const int error = SendStationCommand(state_.services.files, settings_.Share(), station, command);
-  if (error != io::kOk) {
-    state_.requests.Push(ErrorMessage(CommandErrorText(o.rows[*o.selected].pocitac, error)));
+  auto error = std::make_shared<int>(io::kOk);
+  const bool answered =
+      RunOnShare(state_.services, [share = settings_.Share(), station, command, error](
+                                      FileAccess& files, ShareWorkState& work) {
+        if (work.GivenUp()) return;
+        *error = SendStationCommand(files, share, station, command);
+        // A command the operator was told was not sent is not carried out.
+        if (*error == io::kOk && !work.Finish()) {
+          files.Remove(StationFile(share, kCommandFolder, station));
+        }
+      });
+  if (!answered) *error = io::kShareNotAnswering;
+  if (*error != io::kOk) {
+    state_.requests.Push(ErrorMessage(CommandErrorText(o.rows[*o.selected].pocitac, *error)));
     return;
   }
   std::string caption(text::kZamknout);

@@ -15,6 +15,7 @@
 #include "administration/admin_state.h"
 #include "administration/overview.h"
 #include "administration/settings_model.h"
+#include "administration/share_work.h"
 
 namespace sentavo::admin {
 
@@ -28,11 +29,6 @@ struct OverviewTab {
   std::string prikazInfo;               // the cut, then what became of the selected PC's commands
   std::string watchFolder;              // <share>stav\, whose changes refresh the list at once
 };
-
-// How long a refresh waits for its reading of the share, and how long a reading may run before the
-// line under the list says that the share does not answer.
-inline constexpr std::chrono::milliseconds kReadingWait{100};
-inline constexpr int kSilentAfterSeconds = 3;
 
 class OverviewModel {
  public:
@@ -80,6 +76,7 @@ class OverviewModel {
   // The refresh's reading of the share. With the gate it runs in the gate's worker: the window
   // waits kReadingWait for it and otherwise takes it at a later refresh.
   struct Reading {
+    std::string share;
     StationRows stations;
     std::string asked;  // the PC whose command file was looked for
     bool commandGone = false;
@@ -91,6 +88,8 @@ class OverviewModel {
   };
   void Apply(Reading read);
   std::optional<PendingReading> reading_;
+  std::map<std::string, RecentRow> recent_;  // see KeepRecentlyRead; of the share recentShare_
+  std::string recentShare_;
   std::string silentSince_;  // when the unfinished reading began; empty while the share answers
   std::string wokenStation_;
 };

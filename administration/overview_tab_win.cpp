@@ -148,6 +148,10 @@ void CodeWindow::OnRefreshTimer() {
 void CodeWindow::OnWatchTimer() {
   const OverviewModel* model = overview_.model();
   if (!model || !IsWindowVisible(hwnd())) return;
+  // The statistics' reading, when it runs in the share's worker, is asked after as often.
+  if (const StatisticsModel* stats = statistics_.model(); stats && stats->view().reading) {
+    statistics_.Run(&StatisticsModel::OnStatistikaPoll);
+  }
   if (stavWatch_.Folder() != model->view().watchFolder) {
     stavWatch_.Close();
     return;

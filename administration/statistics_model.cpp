@@ -1,8 +1,10 @@
 #include "administration/statistics_model.h"
 
 #include <string_view>
+#include <utility>
 
 #include "administration/admin_texts.h"
+#include "administration/share_work.h"
 
 namespace sentavo::admin {
 
@@ -22,8 +24,48 @@ void StatisticsModel::OnMesicChanged(DateTime month) {
 }
 
 void StatisticsModel::OnStatistikaRefresh() {
+  const std::string share = settings_.Share();
+  ShareGate* gate = state_.services.share;
+  if (!gate) {
+    return Apply(ReadMonth(state_.services.files, share, view_.mesic.year, view_.mesic.month));
+  }
+  // A reading of another month still under way is left to end alone; its figures are not shown.
+  reading_ = PendingReading{std::nullopt,
+                            std::make_shared<MonthStatistics>(),
+                            LocalNowWithOffset(state_.services.clock),
+                            share,
+                            view_.mesic.year,
+                            view_.mesic.month};
+  view_.reading = true;
+  Poll(kReadingWait);
+}
+
+void StatisticsModel::OnStatistikaPoll() {
+  Poll({});
+}
+
+void StatisticsModel::Poll(std::chrono::milliseconds wait) {
+  if (!reading_) return;
+  ShareGate& gate = *state_.services.share;
+  PendingReading& r = *reading_;
+  if (!r.job) {
+    r.job = gate.Begin([result = r.result, share = r.share, year = r.year, month = r.month](
+                           FileAccess& f) { *result = ReadMonth(f, share, year, month); });
+  }
+  if (r.job && gate.Done(*r.job, wait)) {
+    const std::shared_ptr<MonthStatistics> done = std::exchange(reading_, std::nullopt)->result;
+    view_.reading = false;
+    return Apply(std::move(*done));
+  }
+  const LocalTime now = LocalNowWithOffset(state_.services.clock);
+  if (ToOleDate(now.local) - ToOleDate(r.began.local) >= kSilentAfterSeconds / 86400.0) {
+    view_.souhrn = text::ShareNotAnswering(FormatMoment(r.began, now, state_.services.formats));
+  }
+}
+
+void StatisticsModel::Apply(MonthStatistics stats) {
   StatisticsTab& s = view_;
-  s.stats = ReadMonth(state_.services.files, settings_.Share(), s.mesic.year, s.mesic.month);
+  s.stats = std::move(stats);
   s.rows.clear();
   UsageTotals all;
   const auto add = [&](std::string_view kind, const std::string& name, const UsageTotals& t) {

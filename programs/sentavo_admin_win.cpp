@@ -43,7 +43,7 @@ class AdminApplication final : public ui::RequestHost {
     app_.Own(codes_.hwnd());
     // The working folder is fixed when the login window is made.
     program_ = std::make_unique<AdminProgram>(
-        AdminServices{files_, clock_, *formats_, names_, &wake_, &overviewShare_},
+        AdminServices{files_, clock_, *formats_, names_, &wake_, &share_, ui::WaitWithMessages},
         login_.CurrentDirectory());
     login_.Attach(program_->login());
     codes_.Attach(program_->codes());
@@ -87,8 +87,9 @@ class AdminApplication final : public ui::RequestHost {
 
   LocalFiles files_;
   SystemClock clock_;
-  // The overview's refresh, every 2 s on the window's thread, reaches the share through a gate.
-  ShareGate overviewShare_{
+  // The share's work (the overview's and the statistics' readings, a code's saving and deletion)
+  // goes through a gate, so that a share that stops answering never holds the window.
+  ShareGate share_{
       std::make_shared<LocalFiles>(), {}, {}, [this] { return clock_.MonotonicMilliseconds(); }};
   std::unique_ptr<DateTimeFormats> formats_;
   DrawnCodeNames names_;

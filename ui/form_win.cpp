@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/wide_win.h"
@@ -147,6 +148,52 @@ int RunMessageLoop() {
     DispatchMessageW(&msg);
   }
   return static_cast<int>(msg.wParam);
+}
+
+bool WaitWithMessages(const std::function<bool()>& finished, std::chrono::milliseconds limit) {
+  if (finished()) return true;
+  std::vector<HWND> disabled;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM list) {
+        if (IsWindowVisible(window) && IsWindowEnabled(window)) {
+          reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&disabled));
+  const HWND focus = GetFocus();
+  for (HWND window : disabled) EnableWindow(window, FALSE);
+
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(limit.count());
+  bool done = false;
+  bool quit = false;
+  int exitCode = 0;
+  while (!(done = finished()) && !quit) {
+    const ULONGLONG now = GetTickCount64();
+    if (now >= end) break;
+    // The work's end is looked at every 20 ms; a message wakes the wait at once.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE,
+                              static_cast<DWORD>(std::min<ULONGLONG>(20, end - now)), QS_ALLINPUT);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        quit = true;
+        exitCode = static_cast<int>(msg.wParam);
+        break;
+      }
+      const bool input = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
+                         (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST);
+      if (input || msg.message == WM_TIMER) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  for (HWND window : disabled) EnableWindow(window, TRUE);
+  if (focus && IsWindow(focus)) SetFocus(focus);
+  // The message loop ends the program as it would have.
+  if (quit) PostQuitMessage(exitCode);
+  return done;
 }
 
 }  // namespace sentavo::ui

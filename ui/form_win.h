@@ -3,6 +3,7 @@
 // thread with the dialog keys (Tab between controls).
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -60,6 +61,11 @@ void InitWindowLayer();
 
 // Runs the thread's messages until WM_QUIT; returns its exit code.
 int RunMessageLoop();
+
+// Waits until `finished` says so or `limit` has passed, and says which. Meanwhile the thread's
+// windows paint and answer messages but, as under a modal box, take no input and start no timer's
+// event, so that no other event begins inside the one that waits.
+bool WaitWithMessages(const std::function<bool()>& finished, std::chrono::milliseconds limit);
 // One message through the forms' keyboard handling; false when it was not consumed there.
 bool PreTranslateFormMessage(MSG& msg);
 

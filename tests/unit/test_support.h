@@ -117,10 +117,17 @@ class HoldableFiles final : public FileAccess {
   static constexpr int kServerGone = 64;
 
   HoldableFiles(FileAccess& files, std::string share) : files_(files), share_(std::move(share)) {}
-  void Hold(bool held) {
+  // `writesOnly`: reads answer, and a change waits (a server that stops during a change).
+  void Hold(bool held, bool writesOnly = false) {
     const std::lock_guard lock(m_);
     held_ = held;
+    writesOnly_ = writesOnly;
     cv_.notify_all();
+  }
+  // Returns once a call waits on the held server.
+  void WaitUntilHeld() const {
+    std::unique_lock lock(m_);
+    cv_.wait(lock, [&] { return waiting_ > 0; });
   }
   void Down(bool down) {
     const std::lock_guard lock(m_);
@@ -140,16 +147,20 @@ class HoldableFiles final : public FileAccess {
     return Gone(p) ? ReadResult{kServerGone, {}} : files_.Read(p, n);
   }
   int Replace(const std::string& p, std::span<const std::uint8_t> d) override {
-    const auto lock = Enter(p);
+    const auto lock = Enter(p, true);
     return Gone(p) ? kServerGone : files_.Replace(p, d);
   }
   int ReplaceExisting(const std::string& p, std::span<const std::uint8_t> d) override {
-    const auto lock = Enter(p);
+    const auto lock = Enter(p, true);
     return Gone(p) ? kServerGone : files_.ReplaceExisting(p, d);
   }
   int Remove(const std::string& p) override {
-    const auto lock = Enter(p);
+    const auto lock = Enter(p, true);
     return Gone(p) ? kServerGone : files_.Remove(p);
+  }
+  int CreateFolder(const std::string& p) override {
+    const auto lock = Enter(p, true);
+    return Gone(p) ? kServerGone : files_.CreateFolder(p);
   }
   std::optional<std::string> RealName(const std::string& p) const override {
     const auto lock = Enter(p);
@@ -161,9 +172,14 @@ class HoldableFiles final : public FileAccess {
   }
 
  private:
-  std::unique_lock<std::mutex> Enter(const std::string& path) const {
+  std::unique_lock<std::mutex> Enter(const std::string& path, bool write = false) const {
     std::unique_lock lock(m_);
-    if (path.starts_with(share_)) cv_.wait(lock, [&] { return !held_; });
+    if (path.starts_with(share_) && (write || !writesOnly_)) {
+      ++waiting_;
+      cv_.notify_all();
+      cv_.wait(lock, [&] { return !held_; });
+      --waiting_;
+    }
     return lock;
   }
   bool Gone(const std::string& path) const { return down_ && path.starts_with(share_); }
@@ -173,7 +189,9 @@ class HoldableFiles final : public FileAccess {
   mutable std::mutex m_;
   mutable std::condition_variable cv_;
   bool held_ = false;
+  bool writesOnly_ = false;
   bool down_ = false;
+  mutable int waiting_ = 0;  // calls on the share, held or about to be let through
 };
 
 }  // namespace sentavo::test

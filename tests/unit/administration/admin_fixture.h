@@ -30,9 +30,10 @@ class ManualClock final : public Clock {
  public:
   DateTime LocalNow() const override { return now; }
   std::uint32_t UtcMillisecondsOfDay() const override { return utcMs; }
-  std::uint64_t MonotonicMilliseconds() const override { return 0; }
+  std::uint64_t MonotonicMilliseconds() const override { return monoMs; }
 
   DateTime now{2026, 3, 14, 9, 26, 53, 589};
+  std::uint64_t monoMs = 0;
   std::uint32_t utcMs = 12345;
 };
 
@@ -90,7 +91,7 @@ class AdminTest : public ::testing::Test {
   // Creates the program and shows the login; the requests of that showing.
   Requests Start() {
     program = std::make_unique<AdminProgram>(
-        AdminServices{files, clock, formats, names, &wake, overviewShare}, kWork);
+        AdminServices{files, clock, formats, names, &wake, share, waitForShare}, kWork);
     program->Start();
     return Taken();
   }
@@ -144,7 +145,8 @@ class AdminTest : public ::testing::Test {
   CzechFormats formats;
   sentavo::test::ListedCodeNames names;
   RecordingWake wake;
-  ShareGate* overviewShare = nullptr;  // the overview reads through it when a test gives one
+  ShareGate* share = nullptr;  // the share's work goes through it when a test gives one
+  std::function<bool(const std::function<bool()>&, std::chrono::milliseconds)> waitForShare;
   std::unique_ptr<AdminProgram> program;
 };
 

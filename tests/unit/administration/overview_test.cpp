@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 #include "admin_fixture.h"
@@ -119,8 +121,9 @@ TEST_F(Overview, RowsShowEachStatusFileAndMarkStaleAndDamagedOnesUnavailable) {
       (OverviewRow{
           "pc-d", "pc-d", "Nedostupný", "88", "", "9:16:53", "9:26:22", "ano", "", {}, false}));
   for (const char* damaged : {"big", "broken", "liar", "typed", "unread"}) {
-    EXPECT_EQ(Row(damaged),
-              (OverviewRow{damaged, damaged, "Nedostupný", "", "", "", "", "", "", {}, false}))
+    EXPECT_EQ(
+        Row(damaged),
+        (OverviewRow{damaged, damaged, "Nedostupný", "", "", "", "", "", "", {}, false, true}))
         << damaged;
   }
 }
@@ -180,6 +183,7 @@ TEST_F(Overview, AtMostFiveHundredPcsShowAndTheLineUnderTheListSaysSo) {
             "Odesláno: Zamknout (9:26:53), čeká na vyzvednutí.\nPoslední příkaz: žádný");
 
   files.Remove(kStav + "pc-500.json");
+  clock.monoMs += kRowKeptMs;  // a row stands for its missing file that long
   overview().OnPrehledRefresh();
   EXPECT_EQ(tab().rows.back().pocitac, "pc-499");
   EXPECT_EQ(tab().prikazInfo,
@@ -263,6 +267,7 @@ TEST_F(Overview, TheSelectionFollowsThePcAcrossRefreshes) {
   EXPECT_EQ(tab().selectedStation, "PC-B");
 
   files.Remove(kStav + "PC-B.json");
+  clock.monoMs += kRowKeptMs;
   overview().OnPrehledRefresh();
   EXPECT_FALSE(tab().selected);
   EXPECT_FALSE(tab().actionsEnabled);
@@ -276,13 +281,43 @@ TEST_F(Overview, TheSelectionFollowsThePcAcrossRefreshes) {
   EXPECT_FALSE(tab().actionsEnabled);
 }
 
+// On a share where a replace deletes the file and writes it anew, a status file is missing or
+// short for a moment: the row read a moment ago stands for it, for 5 s.
+TEST_F(Overview, ARowStandsForItsFileMissingOrShortForAMoment) {
+  Put(Station("PC-A", StationState::Guest, 1));
+  Put(Station("PC-B", StationState::Locked, 1));
+  StartLoggedIn();
+  const std::vector<OverviewRow> before = tab().rows;
+  for (const bool missing : {true, false}) {
+    SCOPED_TRACE(missing ? "missing" : "short");
+    if (missing) {
+      files.Remove(kStav + "PC-A.json");
+    } else {
+      files.Put(kStav + "PC-A.json", std::string("{\"pc\": \"PC"));
+    }
+    clock.monoMs += 4999;
+    overview().OnPrehledRefresh();
+    EXPECT_EQ(tab().rows, before);
+    clock.monoMs += 1;
+    overview().OnPrehledRefresh();
+    EXPECT_EQ(Stations(), missing ? Names{"PC-B"} : (Names{"PC-A", "PC-B"}));
+    if (!missing) {
+      EXPECT_EQ(Row("PC-A").stav, "Nedostupný");
+    }
+
+    Put(Station("PC-A", StationState::Guest, 1));
+    overview().OnPrehledRefresh();
+    EXPECT_EQ(tab().rows, before);
+  }
+}
+
 // The share stops answering the refresh: the list stays as the share last showed it, the line
 // under it says since when, and everything comes back by itself once the share answers.
 TEST_F(Overview, AShareThatDoesNotAnswerKeepsTheListAndSaysSinceWhen) {
   sentavo::test::HoldableFiles server{files, kShare};
   ShareGate gate{
       std::shared_ptr<FileAccess>(&server, [](FileAccess*) {}), {}, {}, [] { return 0; }};
-  overviewShare = &gate;
+  share = &gate;
   Put(Station("PC-A", StationState::Guest, 1));
   StartLoggedIn();
   ASSERT_EQ(Stations(), (Names{"PC-A"}));
@@ -303,6 +338,75 @@ TEST_F(Overview, AShareThatDoesNotAnswerKeepsTheListAndSaysSinceWhen) {
   }
   EXPECT_EQ(Stations(), (Names{"PC-A", "PC-B"}));
   EXPECT_EQ(tab().prikazInfo, "");
+}
+
+// A save, a deletion or a command that the share has not finished when its 10 s are up: the box
+// says so, and nothing is changed, neither when the share stopped before the change nor when it
+// makes the change only afterwards.
+TEST_F(Overview, AChangeTheShareDoesNotFinishInTimeLeavesEverythingAsItWas) {
+  sentavo::test::HoldableFiles server{files, kShare};
+  ShareGate gate{
+      std::shared_ptr<FileAccess>(&server, [](FileAccess*) {}), {}, {}, [] { return 0; }};
+  share = &gate;
+  // The 10 s are up once the work waits on the server.
+  waitForShare = [&](const std::function<bool()>&, std::chrono::milliseconds) {
+    server.WaitUntilHeld();
+    return false;
+  };
+  const auto workerFree = [&] {
+    for (int i = 0; i < 1000; ++i) {
+      if (const auto job = gate.Begin([](FileAccess&) {}))
+        return gate.Done(*job, std::chrono::seconds(5));
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  };
+  const std::string stary(kCodeRecordSize, 'x');
+  files.Put(kShare + "STARY.dat", stary);
+  files.Put(kCodesDat, std::string("STARY\r\n"));
+  Put(Station("PC-A", StationState::Guest, 1));
+  StartLoggedIn();
+  Select("PC-A");
+  const auto save = [&](const char* name) {
+    creation().OnTypKoduChanged(0);
+    creation().OnKodChanged(name);
+    creation().OnUlozitKod();
+  };
+  const std::string notSaved =
+      "Kód nebyl uložen: Sdílená složka neodpovídá ani po 10 s; nic nebylo změněno.";
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    std::string box;
+  } cases[] = {
+      {"a new code", [&] { save("NOVY"); }, notSaved},
+      {"a code saved anew", [&] { save("STARY"); }, notSaved},
+      {"a deletion",
+       [&] {
+         issued().OnVydaneSelected(0);
+         issued().OnOdstranit();
+       },
+       "Kód STARY nelze odstranit: Sdílená složka neodpovídá ani po 10 s; nic nebylo změněno."},
+      {"a command", [&] { overview().OnZamknout(); },
+       "Příkaz pro PC-A nelze zapsat: sdílená složka neodpovídá ani po 10 s"},
+  };
+  for (const bool duringTheChange : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (duringTheChange ? ", during the change" : ""));
+      ASSERT_TRUE(workerFree());
+      server.Hold(true, /*writesOnly=*/duringTheChange);
+      Taken();
+      c.act();
+      EXPECT_EQ(Messages(Taken()), Msgs{Error(c.box)});
+      server.Hold(false);
+      ASSERT_TRUE(workerFree());
+      EXPECT_EQ(files.Text(kShare + "STARY.dat"), stary);
+      EXPECT_FALSE(files.IsFile(kShare + "NOVY.dat"));
+      EXPECT_FALSE(files.IsFile(kPrikazy + "PC-A.json"));
+      EXPECT_EQ(files.Text(kCodesDat), "STARY\r\n");
+      EXPECT_EQ(issued().view().vydane, (Names{"STARY"}));
+    }
+  }
 }
 
 class OverviewCommands : public Overview {

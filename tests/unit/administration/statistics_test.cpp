@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
+#include <memory>
+#include <thread>
 
 #include "admin_fixture.h"
 #include "memory_files.h"
@@ -285,6 +288,41 @@ TEST_F(StatisticsTabTest, ExportovatCsvWritesTheTableOrSaysWhyNot) {
             (std::vector<ui::Message>{
                 test::Error("Tabulku nelze uložit do souboru C:\\Sentavo\\prosinec.csv: " +
                             IoErrorText(io::kAccessDenied))}));
+}
+
+// The statistics read the share in its gate's worker: while the share does not answer, the table
+// stays and after 3 s the line under it says since when; the month's figures come when it answers.
+class StatisticsOnAShareThatStops : public StatisticsTabTest {
+ protected:
+  void SetUp() override {
+    share = &gate;
+    StatisticsTabTest::SetUp();
+  }
+  sentavo::test::HoldableFiles server{files, test::kShare};
+  ShareGate gate{
+      std::shared_ptr<FileAccess>(&server, [](FileAccess*) {}), {}, {}, [] { return 0; }};
+};
+
+TEST_F(StatisticsOnAShareThatStops, TheTableStaysAndTheLineSaysSinceWhen) {
+  codes().OnTabChanged(CodeTab::Statistika);
+  const auto december = tab().rows;
+  ASSERT_EQ(december.size(), 4u);
+
+  server.Hold(true);
+  statistics().OnMesicChanged({2026, 11, 1});
+  clock.now.second += 4;
+  statistics().OnStatistikaPoll();
+  EXPECT_EQ(tab().rows, december);
+  EXPECT_EQ(tab().souhrn, "Sdílená složka neodpovídá (od 18:00:00).");
+
+  server.Hold(false);
+  for (int i = 0; i < 1000 && tab().reading; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    statistics().OnStatistikaPoll();
+  }
+  using Rows = std::vector<std::vector<std::string>>;
+  EXPECT_EQ(tab().rows, (Rows{{"Počítač", "PC-02", "1", "2"}, {"Kód", "9", "1", "2"}}));
+  EXPECT_EQ(tab().souhrn, "Celkem období: 1, minut: 2 (přečteno souborů: 1)");
 }
 
 }  // namespace
