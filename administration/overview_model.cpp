@@ -27,6 +27,8 @@ void OverviewModel::OnPrehledRefresh() {
     r.stations = ReadOverview(f, share, now, formats);
     r.asked = asked;
     r.commandGone = !asked.empty() && !f.IsFile(StationFile(share, kCommandFolder, asked));
+    r.began = now;
+    r.folderGone = r.stations.rows.empty() && !f.IsFolder(share + std::string(kStatusFolder));
     return r;
   };
   ShareGate* gate = state_.services.share;
@@ -44,7 +46,6 @@ void OverviewModel::OnPrehledRefresh() {
   }
   if (reading_ && gate->Done(reading_->job, wait)) {
     const std::shared_ptr<Reading> done = std::exchange(reading_, std::nullopt)->result;
-    silentSince_.clear();
     return Apply(std::move(*done));
   }
   // The list stays as the share last showed it, and the line says since when it has not.
@@ -57,6 +58,16 @@ void OverviewModel::OnPrehledRefresh() {
 
 void OverviewModel::Apply(Reading read) {
   OverviewTab& o = view_;
+  // A folder that cannot be reached (a server that is gone answers every call with an error) is
+  // no room without PCs: the list stays, and the line says since when the share has not answered.
+  if (read.folderGone && read.share == recentShare_ && !o.rows.empty()) {
+    if (silentSince_.empty()) {
+      silentSince_ = FormatMoment(read.began, LocalNowWithOffset(state_.services.clock),
+                                  state_.services.formats);
+    }
+    return SelectStation(o.selectedStation);
+  }
+  silentSince_.clear();
   if (read.share != recentShare_) {
     recent_.clear();
     recentShare_ = read.share;

@@ -80,6 +80,8 @@ class OverviewModel {
     StationRows stations;
     std::string asked;  // the PC whose command file was looked for
     bool commandGone = false;
+    LocalTime began;
+    bool folderGone = false;  // no status file, and the stav folder is not there either
   };
   struct PendingReading {
     std::uint64_t job = 0;

@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # The shared folder on a real SMB share (scripts/samba-share: Samba on 127.0.0.1, mounted through
 # FUSE into Wine as \\127.0.0.1\kody): the walk from issue to expiry, a guest's period that runs
-# out while every smbd is stopped, and two stations' usage logs. Such a share renames nothing a
-# Wine program holds open and refuses opens for appending: the programs' replace and append fall
-# back to writing in place, and these walks show that no record and no log line is lost by it.
-# The overview's walk is not run here: on this mount a status file is missing for a moment at each
-# report (Wine's rename deletes the target before it fails), and the overview's row with it. The
-# share is stopped again however this ends.
+# out while every smbd is stopped, the operator's overview (and the same stop while the operator
+# works), and two stations' usage logs. Such a share renames nothing a Wine program holds open and
+# refuses opens for appending: the programs' replace and append fall back to writing in place, and
+# these walks show that no record and no log line is lost by it. The share is stopped again
+# however this ends.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 walk="$root/build/windows/tests/e2e/e2e_walk_tests.exe"
@@ -29,9 +28,9 @@ trap finish EXIT
   cd "$(dirname "$walk")"
   SENTAVO_E2E_SHARE_ROOT='\\127.0.0.1\kody' SENTAVO_E2E_SHARE_CONTROL="$root/scripts/samba-share" \
     "$root/scripts/wine-run" "$walk" \
-    --gtest_filter='Walk.OneCodeFromIssueToExpiry:Walk.APeriodEndsOnTimeWhileTheShareDoesNotAnswer'
+    --gtest_filter='Walk.OneCodeFromIssueToExpiry:Walk.APeriodEndsOnTimeWhileTheShareDoesNotAnswer:Walk.TheOverviewFollowsARealPcAndItsCommandsReachIt'
 )
-echo "samba-share: the walk and a period through a stopped server pass on the SMB share"
+echo "samba-share: the walk, a period and the overview through a stopped server pass on the SMB share"
 
 rm -rf "${mounted:?}/two-stations"
 SENTAVO_TWO_STATIONS_SHARED="$mounted/two-stations" "$root/tests/e2e/two_stations_log_test.sh"

@@ -246,6 +246,27 @@ class Walk : public ::testing::Test {
   // A guest's period through an outage the share control script makes with `stop`, ended with
   // `back`.
   void PeriodThroughAnOutage(const char* stop, const char* back);
+  // The operator's overview, the PC `pc` in `list`, through a stopped SMB server.
+  void OperatorThroughAnOutage(HWND list, const std::string& pc);
+  // The SMB share's control script (scripts/samba-share), when the test runs on that share.
+  static const char* ShareControl() {
+    const char* control = std::getenv("SENTAVO_E2E_SHARE_CONTROL");
+    return control && *control ? control : nullptr;
+  }
+  // Runs the control script with `what` (pause, resume, kill, start). Wine starts a Linux program
+  // but cannot wait for it (nor end it): the signal is sent within a moment.
+  static void Share(const char* what) {
+    std::wstring line = L"Z:\\bin\\sh -c \"PATH=/usr/bin:/bin:/usr/sbin:/sbin exec " +
+                        Widen(ShareControl()) + L" " + Widen(what) + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &si, &pi));
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    Sleep(300);
+  }
 
   fs::path root_, shots_, share_;
   std::optional<TrialMode> trial_;  // before the programs: they go first
@@ -359,22 +380,8 @@ TEST_F(Walk, APeriodEndsOnTimeWhileTheShareDoesNotAnswer) {
 }
 
 void Walk::PeriodThroughAnOutage(const char* stop, const char* back) {
-  const char* control = std::getenv("SENTAVO_E2E_SHARE_CONTROL");
-  if (!control || !*control) GTEST_SKIP() << "needs the SMB share: tests/e2e/samba_share_test.sh";
-  // Wine starts a Linux program but cannot wait for it (nor end it): the signal is sent within
-  // a moment.
-  const auto server = [&](const char* what) {
-    std::wstring line = L"Z:\\bin\\sh -c \"PATH=/usr/bin:/bin:/usr/sbin:/sbin exec " +
-                        Widen(control) + L" " + Widen(what) + L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &si, &pi));
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    Sleep(300);
-  };
+  if (!ShareControl()) GTEST_SKIP() << "needs the SMB share: tests/e2e/samba_share_test.sh";
+  const auto server = [](const char* what) { Share(what); };
   const auto put = [&](const char* name, int seconds) {
     IssueRequest q;
     q.rights = DefaultIssueRights();
@@ -570,6 +577,65 @@ TEST_F(Walk, TheOverviewFollowsARealPcAndItsCommandsReachIt) {
   EXPECT_FALSE(Code("walk-prehled").loggedIn);
   EXPECT_FALSE(fs::exists(share_ / "prikazy" / "PC-VEDLE.json"));
   EXPECT_TRUE(WaitUntil([&] { return ListViewText(list, rowOf(pc), 1) == "Zamčeno"; }, 10s));
+  if (ShareControl()) OperatorThroughAnOutage(list, pc);
+}
+
+// On the SMB share, every smbd stopped while the operator works: the overview keeps its list and
+// says since when the share does not answer; "Zamknout" waits at most 10 s with the window
+// answering, then says that the command was not written, and none reaches the PC; the line goes by
+// itself once the share answers. A WM_NULL round trip to the window every 100 ms meanwhile.
+void Walk::OperatorThroughAnOutage(HWND list, const std::string& pc) {
+  const HWND window = AdminWindow(std::string(atext::kCodeWindowCaption));
+  const HWND info = AdminControl(aids::kPrikazInfo);
+  const std::string notAnswering = "Sdílená složka neodpovídá (od ";
+  std::chrono::steady_clock::duration slowest{};
+  const auto watch = [&](const std::function<bool()>& until, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      const auto sent = std::chrono::steady_clock::now();
+      DWORD_PTR answer = 0;
+      SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 15000, &answer);
+      slowest = std::max(slowest, std::chrono::steady_clock::now() - sent);
+      if (until()) return true;
+      Sleep(100);
+    }
+    return false;
+  };
+  int row = -1;
+  for (int r = 0; r < ListViewCount(list); ++r) {
+    if (ListViewText(list, r, 0) == pc) row = r;
+  }
+  ASSERT_TRUE(ListViewSelect(list, row)) << "row " << row;
+
+  Share("pause");
+  std::shared_ptr<void> stoppedServer(nullptr, [](void*) { Share("resume"); });
+  const auto stopped = std::chrono::steady_clock::now();
+  EXPECT_TRUE(watch([&] { return TextUtf8(info).starts_with(notAnswering); }, 15s))
+      << TextUtf8(info);
+  const auto said = std::chrono::steady_clock::now();
+  EXPECT_EQ(ListViewText(list, row, 0), pc);  // the list stays
+  Shot("7-admin-share-not-answering", window);
+
+  auto click = Async([&] { Click(AdminControl(aids::kZamknout)); });
+  std::optional<MessageBoxInfo> box;
+  EXPECT_TRUE(watch([&] { return (box = FindMessageBox(*admin_)).has_value(); }, 20s));
+  if (box) {
+    // The mount gives up on a stopped server after 10 s of its own: a command whose write was the
+    // first to wait then fails with the mount's error, at about the time the wait would end.
+    EXPECT_TRUE(box->text.starts_with("Příkaz pro " + pc + " nelze zapsat: ")) << box->text;
+    Answer(*box);
+  }
+  click.wait();
+  stoppedServer.reset();
+  EXPECT_TRUE(WaitUntil([&] { return !TextUtf8(info).starts_with(notAnswering); }, 20s))
+      << TextUtf8(info);
+  EXPECT_TRUE(WaitUntil([&] { return !fs::exists(share_ / "prikazy" / (pc + ".json")); }, 10s));
+  const auto ms = [](auto d) {
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+  };
+  std::printf("share stopped: the overview said so after %lld ms; slowest WM_NULL %lld ms\n",
+              ms(said - stopped), ms(slowest));
+  EXPECT_LT(slowest, 500ms);
 }
 
 }  // namespace

@@ -320,24 +320,37 @@ TEST_F(Overview, AShareThatDoesNotAnswerKeepsTheListAndSaysSinceWhen) {
   share = &gate;
   Put(Station("PC-A", StationState::Guest, 1));
   StartLoggedIn();
-  ASSERT_EQ(Stations(), (Names{"PC-A"}));
-  const std::string line = "Sdílená složka neodpovídá (od 9:26:53).";
-
-  server.Hold(true);
-  overview().OnPrehledRefresh();
-  Put(Station("PC-B", StationState::Locked, 1));
-  clock.now.second += 4;
-  overview().OnPrehledRefresh();
-  EXPECT_EQ(Stations(), (Names{"PC-A"}));
-  EXPECT_EQ(tab().prikazInfo, line);
-
-  server.Hold(false);
-  for (int i = 0; i < 500 && tab().prikazInfo == line; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // A server that hangs, and one that is gone: every call fails at once, the folder with it.
+  const struct {
+    bool gone;
+    int second;
+    std::string line;
+  } cases[] = {{false, 20, "Sdílená složka neodpovídá (od 9:26:20)."},
+               {true, 40, "Sdílená složka neodpovídá (od 9:26:40)."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gone ? "gone" : "hangs");
+    clock.now.second = c.second;
+    files.Remove(kStav + "PC-B.json");
+    clock.monoMs += kRowKeptMs;
     overview().OnPrehledRefresh();
+    ASSERT_EQ(Stations(), (Names{"PC-A"}));
+
+    c.gone ? server.Down(true) : server.Hold(true);
+    overview().OnPrehledRefresh();
+    Put(Station("PC-B", StationState::Locked, 1));
+    clock.now.second += 4;
+    overview().OnPrehledRefresh();
+    EXPECT_EQ(Stations(), (Names{"PC-A"}));
+    EXPECT_EQ(tab().prikazInfo, c.line);
+
+    c.gone ? server.Down(false) : server.Hold(false);
+    for (int i = 0; i < 500 && tab().prikazInfo == c.line; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      overview().OnPrehledRefresh();
+    }
+    EXPECT_EQ(Stations(), (Names{"PC-A", "PC-B"}));
+    EXPECT_EQ(tab().prikazInfo, "");
   }
-  EXPECT_EQ(Stations(), (Names{"PC-A", "PC-B"}));
-  EXPECT_EQ(tab().prikazInfo, "");
 }
 
 // A save, a deletion or a command that the share has not finished when its 10 s are up: the box
