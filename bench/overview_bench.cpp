@@ -110,11 +110,36 @@ int Load(const std::filesystem::path& root, int seconds) {
   return 0;
 }
 
+// The yardstick of the reading on the SMB share: the same reading of `root` made here, without
+// Wine, through the same mount.
+int ReadBeside(const std::filesystem::path& root) {
+  SystemClock clock;
+  CzechFormats formats;
+  SlashFiles files;
+  std::vector<double> ms;
+  std::size_t rows = 0;
+  for (int run = 0; run < 10; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    rows =
+        admin::ReadOverview(files, root.string() + "\\", admin::LocalNowWithOffset(clock), formats)
+            .rows.size();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
+  }
+  std::sort(ms.begin(), ms.end());
+  std::printf(
+      "the same reading of %zu status files natively on the mount: median %.0f ms, slowest "
+      "%.0f ms (10 readings)\n",
+      rows, ms[ms.size() / 2], ms.back());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   if (argc == 4 && std::string(argv[1]) == "--load") return Load(argv[2], std::stoi(argv[3]));
+  if (argc == 3 && std::string(argv[1]) == "--read") return ReadBeside(argv[2]);
   const fs::path share = fs::temp_directory_path() / "sentavo-overview-bench";
   fs::remove_all(share);
   fs::create_directories(share / "stav");
