@@ -177,20 +177,41 @@ std::string LockScreen::InExeDir(std::string_view name) const {
   return path;
 }
 
+// A code file is gone (deleted by the operator) when it is not found in a folder that is there.
+// Not found in a folder that is not there either, it lies on a share that cannot be reached: a
+// share mounted through FUSE whose server has died shows no folder at all, where Windows' own
+// client would say that the network name is gone.
 namespace {
 
-// A write-back is done when it was written, or when the code file is gone (deleted by the
-// operator: it is not made again). Anything else leaves it to be tried later.
-bool Written(int error) {
-  return error == io::kOk || error == io::kFileNotFound || error == io::kPathNotFound;
+// The folder of a code file, ending in one backslash: the code's path may double it.
+std::string FolderOf(const std::string& path) {
+  std::string folder = path.substr(0, path.find_last_of('\\') + 1);
+  while (folder.size() > 3 && folder.ends_with("\\\\")) folder.pop_back();
+  return folder;
 }
 
 }  // namespace
 
+bool LockScreen::Gone(int error, const std::string& path) const {
+  if (error != io::kFileNotFound && error != io::kPathNotFound) return false;
+  return s_.files.IsFolder(FolderOf(path));
+}
+
+// A write-back is done when it was written, or when the code file is gone (it is not made
+// again). Anything else leaves it to be tried later.
+bool LockScreen::Written(int error, const std::string& path) const {
+  return error == io::kOk || Gone(error, path);
+}
+
+bool LockScreen::CodeFolderThere() const {
+  return s_.files.IsFolder(
+      FolderOf(CodeFilePath(view_.servercesta, "x", FolderJoin::AlwaysSeparator)));
+}
+
 void LockScreen::WriteRecordBack() {
   if (codePath_.empty() || codePath_ == kAdminCodePath) return;
   try {
-    if (Written(s_.files.ReplaceExisting(codePath_, EncodeCodeRecord(record_)))) {
+    if (Written(s_.files.ReplaceExisting(codePath_, EncodeCodeRecord(record_)), codePath_)) {
       unwritten_.erase(codePath_);
     } else {
       unwritten_[codePath_] = record_;
@@ -210,10 +231,10 @@ void LockScreen::CatchUpRecords() {
     const ReadResult read = ReadRecordFile(s_.files, path, kCodeRecordSize);
     if (read.error == io::kShareNotAnswering) return;
     const auto saved = read.error == io::kOk ? DecodeCodeRecord(read.bytes) : std::nullopt;
-    const bool theirs = read.error == io::kFileNotFound || read.error == io::kPathNotFound ||
-                        (saved && std::bit_cast<std::uint64_t>(saved->created) !=
-                                      std::bit_cast<std::uint64_t>(record.created));
-    if (!theirs && !Written(s_.files.ReplaceExisting(path, EncodeCodeRecord(record)))) return;
+    const bool theirs =
+        Gone(read.error, path) || (saved && std::bit_cast<std::uint64_t>(saved->created) !=
+                                                std::bit_cast<std::uint64_t>(record.created));
+    if (!theirs && !Written(s_.files.ReplaceExisting(path, EncodeCodeRecord(record)), path)) return;
     it = unwritten_.erase(it);
   }
 }
@@ -223,7 +244,7 @@ void LockScreen::CatchUpRecords() {
 bool LockScreen::FollowCodeFile() {
   if (codePath_.empty() || codePath_ == kAdminCodePath) return false;
   const ReadResult read = ReadRecordFile(s_.files, codePath_, kCodeRecordSize);
-  if (read.error == io::kFileNotFound || read.error == io::kPathNotFound) return false;
+  if (Gone(read.error, codePath_)) return false;
   // A file held open or cut short is written over as before, if it is still there; one the share
   // does not answer for, or cannot reach, is written once it can.
   if (read.error != io::kOk) return true;
@@ -313,7 +334,8 @@ void LockScreen::GuestLogin(const std::string& code) {
   std::optional<ShareGate::Patience> patience;
   if (s_.share) patience.emplace(*s_.share, kCodeCheckWait);
   const std::optional<std::string> path = check_.Find(view_.servercesta, code);
-  if (ShareSilent()) return ShareNotAnswering();
+  if (ShareSilent() || (!path && IsLookupCodeName(code) && !CodeFolderThere()))
+    return ShareNotAnswering();
   if (!path) {
     Refuse(T(GuestText::CodeMissing), /*clearCodePath=*/false);
     return;
@@ -403,7 +425,7 @@ void LockScreen::BreakEntry(const std::string& code) {
   std::optional<ShareGate::Patience> patience;
   if (s_.share) patience.emplace(*s_.share, kCodeCheckWait);
   const std::optional<std::string> path = check_.Find(view_.servercesta, code);
-  if (ShareSilent()) {
+  if (ShareSilent() || (!path && IsLookupCodeName(code) && !CodeFolderThere())) {
     view_.infoLabel.text = T(GuestText::ShareNotAnswering);
     return;
   }

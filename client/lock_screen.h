@@ -185,6 +185,11 @@ class LockScreen final : public LockScreenModel {
   void CountRefusal();
   // The share did not answer the code check: nothing is used up and no refusal counted.
   bool ShareSilent() const { return s_.share && !s_.share->Answering(); }
+  // Whether the folder of the codes can be reached: a code not found where it cannot is no code
+  // missing but a share away.
+  bool CodeFolderThere() const;
+  bool Gone(int error, const std::string& path) const;
+  bool Written(int error, const std::string& path) const;
   void ShareNotAnswering();
   void ClosePausedEntry(std::uint64_t pauseMs);
   // The entry takes no code: a pause after refusals, or the clean-up after the last guest.

@@ -379,6 +379,10 @@ TEST_F(Walk, APeriodEndsOnTimeWhileTheShareDoesNotAnswer) {
   PeriodThroughAnOutage("pause", "resume");
 }
 
+TEST_F(Walk, APeriodEndsOnTimeWhileTheShareIsKilledAndStartedAgain) {
+  PeriodThroughAnOutage("kill", "start");
+}
+
 void Walk::PeriodThroughAnOutage(const char* stop, const char* back) {
   if (!ShareControl()) GTEST_SKIP() << "needs the SMB share: tests/e2e/samba_share_test.sh";
   const auto server = [](const char* what) { Share(what); };

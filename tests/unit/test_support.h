@@ -129,9 +129,12 @@ class HoldableFiles final : public FileAccess {
     std::unique_lock lock(m_);
     cv_.wait(lock, [&] { return waiting_ > 0; });
   }
-  void Down(bool down) {
+  // `error`: what a call on the share fails with while down. A share mounted through FUSE whose
+  // server died fails with "not found", its folders gone too.
+  void Down(bool down, int error = kServerGone) {
     const std::lock_guard lock(m_);
     down_ = down;
+    downError_ = error;
   }
 
   bool IsFile(const std::string& p) const override {
@@ -144,23 +147,23 @@ class HoldableFiles final : public FileAccess {
   }
   ReadResult Read(const std::string& p, std::size_t n) const override {
     const auto lock = Enter(p);
-    return Gone(p) ? ReadResult{kServerGone, {}} : files_.Read(p, n);
+    return Gone(p) ? ReadResult{downError_, {}} : files_.Read(p, n);
   }
   int Replace(const std::string& p, std::span<const std::uint8_t> d) override {
     const auto lock = Enter(p, true);
-    return Gone(p) ? kServerGone : files_.Replace(p, d);
+    return Gone(p) ? downError_ : files_.Replace(p, d);
   }
   int ReplaceExisting(const std::string& p, std::span<const std::uint8_t> d) override {
     const auto lock = Enter(p, true);
-    return Gone(p) ? kServerGone : files_.ReplaceExisting(p, d);
+    return Gone(p) ? downError_ : files_.ReplaceExisting(p, d);
   }
   int Remove(const std::string& p) override {
     const auto lock = Enter(p, true);
-    return Gone(p) ? kServerGone : files_.Remove(p);
+    return Gone(p) ? downError_ : files_.Remove(p);
   }
   int CreateFolder(const std::string& p) override {
     const auto lock = Enter(p, true);
-    return Gone(p) ? kServerGone : files_.CreateFolder(p);
+    return Gone(p) ? downError_ : files_.CreateFolder(p);
   }
   std::optional<std::string> RealName(const std::string& p) const override {
     const auto lock = Enter(p);
@@ -191,6 +194,7 @@ class HoldableFiles final : public FileAccess {
   bool held_ = false;
   bool writesOnly_ = false;
   bool down_ = false;
+  int downError_ = kServerGone;
   mutable int waiting_ = 0;  // calls on the share, held or about to be let through
 };
 

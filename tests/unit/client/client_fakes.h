@@ -286,6 +286,7 @@ class ClientTest : public ::testing::Test {
 
   void SetUp() override {
     files.folders.insert("C:\\");
+    files.folders.insert(kServer);
     screen.Start();
     screen.OnFirstShow();
     screen.OnServercestaChanged(kServer);

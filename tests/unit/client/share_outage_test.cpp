@@ -1,4 +1,5 @@
 // A shared folder that stops answering, behind the gate the hosts put between it and the model.
+#include <optional>
 #include <thread>
 
 #include "client_fakes.h"
@@ -22,6 +23,7 @@ class ShareOutage : public ClientTest {
 
   void SetUp() override {
     files.folders.insert("C:\\");
+    files.folders.insert(kServer);
     lock.Start();
     lock.OnFirstShow();
     lock.OnServercestaChanged(kServer);
@@ -48,17 +50,23 @@ class ShareOutage : public ClientTest {
   }
 };
 
-// The lock comes on the second the time runs out, whatever the share does (it hangs, or its server
-// is gone); the code file's last write (nothing left, no longer in use) goes when the share
-// answers again.
+// The lock comes on the second the time runs out, whatever the share does (it hangs, its server
+// is gone, or its server is gone and the mount shows no folder); the code file's last write
+// (nothing left, no longer in use) goes when the share answers again.
 TEST_F(ShareOutage, APeriodThatRunsOutDuringAnOutageLocksOnTimeAndItsFileCatchesUp) {
-  for (const bool hangs : {true, false}) {
-    SCOPED_TRACE(hangs ? "the server hangs" : "the server is gone");
+  const struct {
+    const char* what;
+    std::optional<int> error;  // none: the server hangs
+  } cases[] = {{"the server hangs", std::nullopt},
+               {"the server is gone", sentavo::test::HoldableFiles::kServerGone},
+               {"the mount shows no folder", io::kPathNotFound}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     PutCode("7001", IssuedCode(5));
     Enter("7001");
     ASSERT_EQ(lock.countdown(), 5);
     Tick();
-    hangs ? server.Hold(true) : server.Down(true);
+    c.error ? server.Down(true, *c.error) : server.Hold(true);
     for (int i = 0; i < 4; ++i) Tick();
     EXPECT_EQ(lock.countdown(), -1);
     EXPECT_TRUE(lock.view().stayOnTop);
@@ -77,17 +85,27 @@ TEST_F(ShareOutage, APeriodThatRunsOutDuringAnOutageLocksOnTimeAndItsFileCatches
 
 // A code typed while the share does not answer is neither used up nor counted as a refusal:
 // however often the guest tries, the entry never closes, and the code stays typed for another go.
+// The same when the share's folder is not there at all (a mount whose server died): the code is
+// not said to be missing.
 TEST_F(ShareOutage, ACodeTheShareCannotCheckUsesNothingAndCountsNoRefusal) {
   PutCode("7002", IssuedCode(600));
-  server.Hold(true);
-  gate.IsFile(CodePath("7002"));  // another call found the share held: the worker waits on it
-  for (std::size_t i = 0; i <= kRefusalsAllowed; ++i) Enter("7002");
-  EXPECT_EQ(lock.view().infoLabel.text, GuestString(Language::Czech, GuestText::ShareNotAnswering));
-  EXPECT_EQ(lock.view().kod.text, "7002");
-  EXPECT_TRUE(lock.view().kod.enabled);
-  EXPECT_EQ(lock.countdown(), -1);
-
-  Release();
+  for (const bool held : {true, false}) {
+    SCOPED_TRACE(held ? "held" : "no folder");
+    if (held) {
+      server.Hold(true);
+      gate.IsFile(CodePath("7002"));  // another call found the share held: the worker waits on it
+    } else {
+      server.Down(true, io::kPathNotFound);
+    }
+    for (std::size_t i = 0; i <= kRefusalsAllowed; ++i) Enter("7002");
+    EXPECT_EQ(lock.view().infoLabel.text,
+              GuestString(Language::Czech, GuestText::ShareNotAnswering));
+    EXPECT_EQ(lock.view().kod.text, "7002");
+    EXPECT_TRUE(lock.view().kod.enabled);
+    EXPECT_EQ(lock.countdown(), -1);
+    server.Down(false);
+    Release();
+  }
   Enter("7002");
   EXPECT_EQ(lock.countdown(), 600);
   EXPECT_TRUE(files.Record(CodePath("7002")).loggedIn);
