@@ -4,6 +4,7 @@
 // leaves a short record where a good one was.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -181,7 +182,7 @@ class LocalFiles final : public FileAccess, private ReplaceSteps {
   void RemoveQuietly(const std::string& path) override;
   std::string UniqueSuffix() override;
 
-  unsigned counter_ = 0;
+  std::atomic<unsigned> counter_{0};  // also from a share gate's worker
 };
 
 }  // namespace sentavo

@@ -60,8 +60,8 @@ int WriteAndClose(int fd, std::span<const std::uint8_t> data, const std::string&
   return error;
 }
 
-std::string UniqueText(unsigned& counter) {
-  static std::mt19937 random(std::random_device{}());
+std::string UniqueText(std::atomic<unsigned>& counter) {
+  static thread_local std::mt19937 random(std::random_device{}());
   char buf[48];
   std::snprintf(buf, sizeof buf, "%x%x%04x", static_cast<unsigned>(::getpid()), ++counter,
                 static_cast<unsigned>(random() & 0xFFFF));
@@ -120,7 +120,7 @@ class PosixFileBatch final : public FileBatch, private BatchSteps {
   std::string UniqueSuffix() override { return UniqueText(counter_); }
 
   std::set<std::string> folders_;
-  unsigned counter_ = 0;
+  std::atomic<unsigned> counter_{0};
 };
 
 }  // namespace

@@ -77,7 +77,7 @@ int CreateAndWrite(const std::string& path, std::span<const std::uint8_t> data, 
   return error;
 }
 
-std::string UniqueText(unsigned& counter) {
+std::string UniqueText(std::atomic<unsigned>& counter) {
   LARGE_INTEGER ticks{};
   QueryPerformanceCounter(&ticks);
   char buf[48];
@@ -177,7 +177,7 @@ class WinFileBatch final : public FileBatch, private BatchSteps {
 
   FileHandle current_{INVALID_HANDLE_VALUE};
   std::vector<FileHandle> written_;
-  unsigned counter_ = 0;
+  std::atomic<unsigned> counter_{0};
 };
 
 }  // namespace
