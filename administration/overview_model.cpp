@@ -48,6 +48,7 @@ void OverviewModel::OnPrehledRefresh() {
     const std::shared_ptr<Reading> done = std::exchange(reading_, std::nullopt)->result;
     return Apply(std::move(*done));
   }
+  o.shareAnswered = false;
   // The list stays as the share last showed it, and the line says since when it has not.
   if (reading_ && silentSince_.empty() &&
       ToOleDate(now.local) - ToOleDate(reading_->began.local) >= kSilentAfterSeconds / 86400.0) {
@@ -60,6 +61,7 @@ void OverviewModel::Apply(Reading read) {
   OverviewTab& o = view_;
   // A folder that cannot be reached (a server that is gone answers every call with an error) is
   // no room without PCs: the list stays, and the line says since when the share has not answered.
+  o.shareAnswered = !read.folderGone;
   if (read.folderGone && read.share == recentShare_ && !o.rows.empty()) {
     if (silentSince_.empty()) {
       silentSince_ = FormatMoment(read.began, LocalNowWithOffset(state_.services.clock),

@@ -28,6 +28,10 @@ struct OverviewTab {
   bool selectedInMaintenance = false;   // the maintenance button puts the PC back in service
   std::string prikazInfo;               // the cut, then what became of the selected PC's commands
   std::string watchFolder;              // <share>stav\, whose changes refresh the list at once
+  // Whether the share answered the last reading: the folder's watch is made only then, since
+  // making it on a share that does not answer waits as long as the share (under Wine, every
+  // program waits with it).
+  bool shareAnswered = false;
 };
 
 class OverviewModel {

@@ -142,7 +142,9 @@ void CodeWindow::OnRefreshTimer() {
   // A folder that could not be watched (not there yet, the share away) is tried again here, not
   // at every quick look.
   const std::string& folder = model->view().watchFolder;
-  if (!stavWatch_.Active() || stavWatch_.Folder() != folder) stavWatch_.Watch(folder);
+  if (model->view().shareAnswered && (!stavWatch_.Active() || stavWatch_.Folder() != folder)) {
+    stavWatch_.Watch(folder);
+  }
 }
 
 void CodeWindow::OnWatchTimer() {

@@ -474,8 +474,13 @@ void Walk::PeriodThroughAnOutage(const char* stop, const char* back) {
         }
         return log.find(";potom;") != std::string::npos;
       },
-      15s))  // a line the share did not take in time is tried again within 10 s
-      << log;
+      // A line the share did not take is tried again every 10 s; a server started again may
+      // still refuse the first try.
+      25s))
+      << "the log holds: " << log << "; waiting beside the program: " << [&] {
+           const auto bytes = ReadAll(root_ / "pc1" / "Sentavo.logq");
+           return std::string(bytes.begin(), bytes.end());
+         }();
   const auto count = [&](const std::string& what) {
     std::size_t n = 0;
     for (std::size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;

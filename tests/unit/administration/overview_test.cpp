@@ -342,6 +342,7 @@ TEST_F(Overview, AShareThatDoesNotAnswerKeepsTheListAndSaysSinceWhen) {
     overview().OnPrehledRefresh();
     EXPECT_EQ(Stations(), (Names{"PC-A"}));
     EXPECT_EQ(tab().prikazInfo, c.line);
+    EXPECT_FALSE(tab().shareAnswered);  // the folder's watch is not made meanwhile
 
     c.gone ? server.Down(false) : server.Hold(false);
     for (int i = 0; i < 500 && tab().prikazInfo == c.line; ++i) {
@@ -350,6 +351,7 @@ TEST_F(Overview, AShareThatDoesNotAnswerKeepsTheListAndSaysSinceWhen) {
     }
     EXPECT_EQ(Stations(), (Names{"PC-A", "PC-B"}));
     EXPECT_EQ(tab().prikazInfo, "");
+    EXPECT_TRUE(tab().shareAnswered);
   }
 }
 
