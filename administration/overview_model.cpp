@@ -38,21 +38,17 @@ void OverviewModel::OnPrehledRefresh() {
   // looked at, so that a hung share does not cost the window a wait at every refresh.
   std::chrono::milliseconds wait{0};
   if (!reading_) {
-    auto result = std::make_shared<Reading>();
-    if (const auto job = gate->Begin([result, read](FileAccess& f) { *result = read(f); })) {
-      reading_ = PendingReading{*job, result, now};
-      wait = kReadingWait;
-    }
+    reading_.emplace(read, now);
+    wait = kReadingWait;
   }
-  if (reading_ && gate->Done(reading_->job, wait)) {
-    const std::shared_ptr<Reading> done = std::exchange(reading_, std::nullopt)->result;
+  if (auto done = reading_->Take(*gate, wait)) {
+    reading_.reset();
     return Apply(std::move(*done));
   }
   o.shareAnswered = false;
   // The list stays as the share last showed it, and the line says since when it has not.
-  if (reading_ && silentSince_.empty() &&
-      ToOleDate(now.local) - ToOleDate(reading_->began.local) >= kSilentAfterSeconds / 86400.0) {
-    silentSince_ = FormatMoment(reading_->began, now, state_.services.formats);
+  if (silentSince_.empty() && reading_->Silent(now)) {
+    silentSince_ = FormatMoment(reading_->began(), now, state_.services.formats);
   }
   SelectStation(o.selectedStation);
 }

@@ -87,13 +87,8 @@ class OverviewModel {
     LocalTime began;
     bool folderGone = false;  // no status file, and the stav folder is not there either
   };
-  struct PendingReading {
-    std::uint64_t job = 0;
-    std::shared_ptr<Reading> result;
-    LocalTime began;
-  };
   void Apply(Reading read);
-  std::optional<PendingReading> reading_;
+  std::optional<PendingReading<Reading>> reading_;
   std::map<std::string, RecentRow> recent_;  // see KeepRecentlyRead; of the share recentShare_
   std::string recentShare_;
   std::string silentSince_;  // when the unfinished reading began; empty while the share answers

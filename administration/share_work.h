@@ -7,9 +7,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "administration/admin_state.h"
+#include "formats/station.h"
+#include "platform/oledate.h"
 
 namespace sentavo::admin {
 
@@ -20,6 +26,36 @@ inline constexpr std::chrono::seconds kShareWorkLimit{10};
 // kSilentAfterSeconds makes the window say that the share does not answer.
 inline constexpr std::chrono::milliseconds kReadingWait{100};
 inline constexpr int kSilentAfterSeconds = 3;
+
+// One such reading: begun in the gate's worker as soon as the worker is free (an earlier call the
+// share has not answered may hold it), asked after at each refresh, its result kept by the
+// reading itself so that one given up on may end alone.
+template <typename T>
+class PendingReading {
+ public:
+  PendingReading(std::function<T(FileAccess&)> read, LocalTime began)
+      : read_(std::move(read)), began_(began) {}
+
+  // The result once the reading has ended, waiting for it at most `wait`.
+  std::optional<T> Take(ShareGate& gate, std::chrono::milliseconds wait) {
+    if (!job_) {
+      job_ = gate.Begin([read = read_, result = result_](FileAccess& f) { *result = read(f); });
+    }
+    if (!job_ || !gate.Done(*job_, wait)) return std::nullopt;
+    return std::move(*result_);
+  }
+  const LocalTime& began() const { return began_; }
+  // Whether the share has been silent for long enough to say so.
+  bool Silent(const LocalTime& now) const {
+    return ToOleDate(now.local) - ToOleDate(began_.local) >= kSilentAfterSeconds / 86400.0;
+  }
+
+ private:
+  std::function<T(FileAccess&)> read_;
+  std::shared_ptr<T> result_ = std::make_shared<T>();
+  std::optional<std::uint64_t> job_;  // none yet while the worker is held
+  LocalTime began_;
+};
 
 // Shared by the window, which may give the work up, and the worker, which finishes it.
 class ShareWorkState {

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "administration/admin_texts.h"
-#include "administration/share_work.h"
 
 namespace sentavo::admin {
 
@@ -30,12 +29,9 @@ void StatisticsModel::OnStatistikaRefresh() {
     return Apply(ReadMonth(state_.services.files, share, view_.mesic.year, view_.mesic.month));
   }
   // A reading of another month still under way is left to end alone; its figures are not shown.
-  reading_ = PendingReading{std::nullopt,
-                            std::make_shared<MonthStatistics>(),
-                            LocalNowWithOffset(state_.services.clock),
-                            share,
-                            view_.mesic.year,
-                            view_.mesic.month};
+  reading_.emplace([share, year = view_.mesic.year, month = view_.mesic.month](
+                       FileAccess& f) { return ReadMonth(f, share, year, month); },
+                   LocalNowWithOffset(state_.services.clock));
   view_.reading = true;
   Poll(kReadingWait);
 }
@@ -46,20 +42,15 @@ void StatisticsModel::OnStatistikaPoll() {
 
 void StatisticsModel::Poll(std::chrono::milliseconds wait) {
   if (!reading_) return;
-  ShareGate& gate = *state_.services.share;
-  PendingReading& r = *reading_;
-  if (!r.job) {
-    r.job = gate.Begin([result = r.result, share = r.share, year = r.year, month = r.month](
-                           FileAccess& f) { *result = ReadMonth(f, share, year, month); });
-  }
-  if (r.job && gate.Done(*r.job, wait)) {
-    const std::shared_ptr<MonthStatistics> done = std::exchange(reading_, std::nullopt)->result;
+  if (auto done = reading_->Take(*state_.services.share, wait)) {
+    reading_.reset();
     view_.reading = false;
     return Apply(std::move(*done));
   }
   const LocalTime now = LocalNowWithOffset(state_.services.clock);
-  if (ToOleDate(now.local) - ToOleDate(r.began.local) >= kSilentAfterSeconds / 86400.0) {
-    view_.souhrn = text::ShareNotAnswering(FormatMoment(r.began, now, state_.services.formats));
+  if (reading_->Silent(now)) {
+    view_.souhrn =
+        text::ShareNotAnswering(FormatMoment(reading_->began(), now, state_.services.formats));
   }
 }
 

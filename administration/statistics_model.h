@@ -12,6 +12,7 @@
 #include "administration/admin_state.h"
 #include "administration/overview.h"
 #include "administration/settings_model.h"
+#include "administration/share_work.h"
 #include "administration/statistics.h"
 #include "platform/oledate.h"
 
@@ -53,14 +54,7 @@ class StatisticsModel {
   AdminState& state_;
   const SharedSettings& settings_;
   StatisticsTab view_;
-  struct PendingReading {
-    std::optional<std::uint64_t> job;  // none yet while the gate's worker was held
-    std::shared_ptr<MonthStatistics> result;
-    LocalTime began;
-    std::string share;
-    int year = 0, month = 0;
-  };
-  std::optional<PendingReading> reading_;
+  std::optional<PendingReading<MonthStatistics>> reading_;
 };
 
 }  // namespace sentavo::admin

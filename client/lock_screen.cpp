@@ -177,10 +177,6 @@ std::string LockScreen::InExeDir(std::string_view name) const {
   return path;
 }
 
-// A code file is gone (deleted by the operator) when it is not found in a folder that is there.
-// Not found in a folder that is not there either, it lies on a share that cannot be reached: a
-// share mounted through FUSE whose server has died shows no folder at all, where Windows' own
-// client would say that the network name is gone.
 namespace {
 
 // The folder of a code file, ending in one backslash: the code's path may double it.
@@ -192,6 +188,10 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
+// A code file is gone (deleted by the operator) when it is not found in a folder that is there.
+// Not found in a folder that is not there either, it lies on a share that cannot be reached: a
+// share mounted through FUSE whose server has died shows no folder at all, where Windows' own
+// client would say that the network name is gone.
 bool LockScreen::Gone(int error, const std::string& path) const {
   if (error != io::kFileNotFound && error != io::kPathNotFound) return false;
   return s_.files.IsFolder(FolderOf(path));
@@ -204,8 +204,7 @@ bool LockScreen::Written(int error, const std::string& path) const {
 }
 
 bool LockScreen::CodeFolderThere() const {
-  return s_.files.IsFolder(
-      FolderOf(CodeFilePath(view_.servercesta, "x", FolderJoin::AlwaysSeparator)));
+  return s_.files.IsFolder(FolderOf(WithTrailingBackslash(view_.servercesta)));
 }
 
 void LockScreen::WriteRecordBack() {
