@@ -14,6 +14,7 @@
 #include <functional>
 #include <future>
 #include <iterator>
+#include <string_view>
 
 #include "administration/admin_ids.h"
 #include "administration/admin_texts.h"
@@ -383,6 +384,11 @@ TEST_F(Walk, APeriodEndsOnTimeWhileTheShareIsKilledAndStartedAgain) {
   PeriodThroughAnOutage("kill", "start");
 }
 
+// The share's folder is read-only for the stations: every write is refused at once, reads answer.
+TEST_F(Walk, APeriodEndsOnTimeWhileTheShareIsReadOnly) {
+  PeriodThroughAnOutage("readonly", "writable");
+}
+
 void Walk::PeriodThroughAnOutage(const char* stop, const char* back) {
   if (!ShareControl()) GTEST_SKIP() << "needs the SMB share: tests/e2e/samba_share_test.sh";
   const auto server = [](const char* what) { Share(what); };
@@ -435,9 +441,14 @@ void Walk::PeriodThroughAnOutage(const char* stop, const char* back) {
     Sleep(50);
   }
   EXPECT_EQ(TextUtf8(info), client::Czech(client::GuestText::TimeUp));
-  // A code typed now waits for the share a moment, then the guest is told; nothing is used.
-  TypeCode(*pc1_, "potom");
-  EXPECT_TRUE(InfoIs(*pc1_, client::Czech(client::GuestText::ShareNotAnswering)));
+  if (std::string_view(stop) == "readonly") {
+    // The share answers reads: the code file still says what it said before the outage.
+    EXPECT_TRUE(Code("vypadek").loggedIn) << "the share took a write";
+  } else {
+    // A code typed now waits for the share a moment, then the guest is told; nothing is used.
+    TypeCode(*pc1_, "potom");
+    EXPECT_TRUE(InfoIs(*pc1_, client::Czech(client::GuestText::ShareNotAnswering)));
+  }
   stoppedServer.reset();
   const auto ms = [](auto d) {
     return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
