@@ -74,7 +74,16 @@ T ShareGate::Through(std::function<T(FileAccess&)> call, T failed) const {
     return failed;
   };
   if (now < refuseUntilMs_ && !patient_) return refuse();
-  const auto deadline = std::chrono::steady_clock::now() + timing_.wait;
+  // The round's wait is spent by calls the share answered slowly: this one waits for the next
+  // round. The share did answer, so it is not said to be silent.
+  if (now >= roundEndsMs_) {
+    roundEndsMs_ = now + static_cast<std::uint64_t>(timing_.coolOff.count());
+    waitedMs_ = 0;
+  }
+  const auto wait = static_cast<std::uint64_t>(timing_.wait.count());
+  if (!patient_ && waitedMs_ >= wait) return failed;
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(patient_ ? wait : wait - waitedMs_);
   auto result = std::make_shared<std::optional<T>>();
   std::unique_lock lock(worker_->m);
   // A patient call waits for the worker to be free, but for a worker held by a call that already
@@ -90,7 +99,10 @@ T ShareGate::Through(std::function<T(FileAccess&)> call, T failed) const {
   const std::uint64_t serial = ++worker_->handed;
   worker_->job = [inner = inner_, call = std::move(call), result] { *result = call(*inner); };
   worker_->cv.notify_all();
-  if (!worker_->cv.wait_until(lock, deadline, [&] { return worker_->finished >= serial; })) {
+  const bool answered =
+      worker_->cv.wait_until(lock, deadline, [&] { return worker_->finished >= serial; });
+  if (!patient_) waitedMs_ += monotonicMs_() - now;
+  if (!answered) {
     refuseUntilMs_ = now + static_cast<std::uint64_t>(timing_.coolOff.count());
     return refuse();
   }

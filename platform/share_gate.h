@@ -27,9 +27,10 @@ namespace sentavo {
 
 class ShareGate final : public FileAccess {
  public:
-  // How long a call waits for the worker before it gives up, and how long after a call that gave
-  // up every share call is refused without a try: a share that answers slowly, not at all, costs
-  // the caller at most `wait` per `coolOff`.
+  // How long the caller waits for the share in all per `coolOff` (a call waits for what is left,
+  // a call with nothing left is refused without a try), and how long after a call that gave up
+  // every share call is refused: a share that answers slowly, or not at all, costs the caller at
+  // most `wait` per `coolOff`, however many calls it makes.
   struct Timing {
     std::chrono::milliseconds wait{60};
     std::chrono::milliseconds coolOff{1000};
@@ -101,6 +102,8 @@ class ShareGate final : public FileAccess {
   // Only the calling thread reads and writes these.
   mutable std::optional<std::uint64_t> notAnsweringSinceMs_;
   mutable std::uint64_t refuseUntilMs_ = 0;
+  mutable std::uint64_t roundEndsMs_ = 0;  // the round whose waits are counted
+  mutable std::uint64_t waitedMs_ = 0;     // in that round, on the monotonic clock
   bool patient_ = false;
 };
 

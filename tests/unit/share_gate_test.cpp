@@ -19,6 +19,9 @@ using namespace std::chrono_literals;
 class HeldShare final : public FileAccess {
  public:
   mutable std::atomic<int> calls = 0;  // share calls begun
+  // Each share call takes this long on `clock`, when set.
+  std::atomic<std::uint64_t>* clock = nullptr;
+  std::uint64_t costMs = 0;
 
   void Hold() {
     const std::lock_guard lock(m_);
@@ -60,6 +63,7 @@ class HeldShare final : public FileAccess {
     if (path.starts_with("\\\\srv\\")) {
       ++calls;
       cv_.wait(lock, [&] { return !held_; });
+      if (clock) *clock += costMs;
     }
     return lock;
   }
@@ -76,8 +80,8 @@ std::span<const std::uint8_t> Text(const char* s) {
 
 struct GateTest : ::testing::Test {
   std::shared_ptr<HeldShare> share = std::make_shared<HeldShare>();
-  std::uint64_t nowMs = 1000;
-  ShareGate gate{share, {"C:\\Sentavo\\"}, {50ms, 1000ms}, [this] { return nowMs; }};
+  std::atomic<std::uint64_t> nowMs = 1000;
+  ShareGate gate{share, {"C:\\Sentavo\\"}, {50ms, 1000ms}, [this] { return nowMs.load(); }};
 };
 
 // A held share costs the caller one wait: the call fails, every share call after it fails without
@@ -117,6 +121,23 @@ TEST_F(GateTest, AfterATimeOutTheShareIsNotTriedAgainUntilTheCoolOffEnds) {
   nowMs += 1;
   EXPECT_EQ(gate.Replace("\\\\srv\\a", Text("x")), io::kOk);
   EXPECT_EQ(share->calls, 2);
+}
+
+// A share that answers every call, but slowly, costs the caller one wait per round however many
+// calls it makes: a call that finds the round's wait used by those before it is refused without
+// reaching the share, which is not said to be silent; the next round tries the share again.
+TEST_F(GateTest, ASlowShareCostsOneWaitPerRoundHoweverManyCalls) {
+  ShareGate slow{share, {}, {1000ms, 5000ms}, [this] { return nowMs.load(); }};
+  share->clock = &nowMs;
+  share->costMs = 600;
+  EXPECT_EQ(slow.Replace("\\\\srv\\a", Text("1")), io::kOk);
+  EXPECT_EQ(slow.Replace("\\\\srv\\a", Text("2")), io::kOk);
+  EXPECT_EQ(slow.Replace("\\\\srv\\a", Text("3")), io::kShareNotAnswering);
+  EXPECT_EQ(share->calls, 2);
+  EXPECT_TRUE(slow.Answering());
+  nowMs += 5000;
+  EXPECT_EQ(slow.Replace("\\\\srv\\a", Text("4")), io::kOk);
+  EXPECT_EQ(share->Files()["\\\\srv\\a"], "4");
 }
 
 // A caller given patience waits for a slow answer instead of being refused.
