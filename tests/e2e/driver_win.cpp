@@ -9,6 +9,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -541,6 +543,69 @@ void AnswerBoxesOf(DWORD pid) {
         return TRUE;
       },
       static_cast<LPARAM>(pid));
+}
+
+std::optional<std::filesystem::path> ShareFolder(const std::string& name) {
+  const char* root = std::getenv("SENTAVO_E2E_SHARE_ROOT");
+  if (!root || !*root) return std::nullopt;
+  return std::filesystem::path(root) / (name + "-" + std::to_string(GetCurrentProcessId()));
+}
+
+const char* ShareControl() {
+  const char* control = std::getenv("SENTAVO_E2E_SHARE_CONTROL");
+  return control && *control ? control : nullptr;
+}
+
+bool ControlShare(const char* what) {
+  std::wstring line = L"Z:\\bin\\sh -c \"PATH=/usr/bin:/bin:/usr/sbin:/sbin exec " +
+                      Widen(ShareControl()) + L" " + Widen(what) + L"\"";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                      &pi)) {
+    return false;
+  }
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  Sleep(300);
+  return true;
+}
+
+namespace {
+
+// "H:MM:SS" as seconds; none for anything else ("LOCKED").
+std::optional<int> CountdownSeconds(const std::string& text) {
+  int h = 0, m = 0, s = 0;
+  char end = 0;
+  if (std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &m, &s, &end) != 3) return std::nullopt;
+  return h * 3600 + m * 60 + s;
+}
+
+}  // namespace
+
+PeriodEndWatched WatchPeriodEnd(HWND window, HWND led, HWND info, std::string_view timeUp,
+                                std::chrono::seconds limit) {
+  using Clock = std::chrono::steady_clock;
+  PeriodEndWatched w;
+  const auto began = Clock::now();
+  const std::string shown = TextUtf8(led);
+  while (Clock::now() - began < limit && (!w.locked || Clock::now() - *w.locked < 5s)) {
+    const auto sent = Clock::now();
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer);
+    const auto now = Clock::now();
+    w.slowest = std::max(w.slowest, now - sent);
+    // The period's end is due as many seconds after the countdown's first change as it shows.
+    const std::string ledNow = TextUtf8(led);
+    if (!w.due && ledNow != shown) {
+      if (const auto left = CountdownSeconds(ledNow)) w.due = now + std::chrono::seconds(*left);
+    }
+    // The lock's second shows its message; the LED says "LOCKED" from the next.
+    if (!w.locked && TextUtf8(info) == timeUp) w.locked = now;
+    Sleep(50);
+  }
+  return w;
 }
 
 }  // namespace sentavo::e2e

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/pump_win.h"
@@ -129,6 +130,25 @@ bool SaveWindowShot(HWND window, const std::string& pngPath);
 // The visible controls of `window` that do not lie whole inside their parent's client area, as
 // "id 1234 (Static)": what a layout cut off.
 std::vector<std::string> ControlsCutOff(HWND window);
+
+// The SMB share of tests/e2e/samba_share_test.sh: a folder `name` of this process's own on it
+// (under SENTAVO_E2E_SHARE_ROOT) and its control script (SENTAVO_E2E_SHARE_CONTROL); none when
+// the tests run on a local folder.
+std::optional<std::filesystem::path> ShareFolder(const std::string& name);
+const char* ShareControl();
+// Runs the control script with `what` (pause, resume, kill, start, readonly, writable). Wine
+// starts a Linux program but cannot wait for it: the change is made within a moment.
+bool ControlShare(const char* what);
+
+// A lock window watched through its period's end, a WM_NULL sent to it every 50 ms: when the
+// period was due (from the countdown's first change), when its line said `timeUp`, and the
+// slowest answer. Watched for at most `limit`, or until the lock has been watched for 5 s.
+struct PeriodEndWatched {
+  std::optional<std::chrono::steady_clock::time_point> due, locked;
+  std::chrono::steady_clock::duration slowest{};
+};
+PeriodEndWatched WatchPeriodEnd(HWND window, HWND led, HWND info, std::string_view timeUp,
+                                std::chrono::seconds limit);
 
 // lockgina.dll's trial mode for the programs started meanwhile: the machine's "Journal" value,
 // set while the object lives and removed with it, so that a later test finds the real library.

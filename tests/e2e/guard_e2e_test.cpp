@@ -8,7 +8,9 @@
 // After windows.h, which it needs.
 #include <tlhelp32.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "client/guest_texts.h"
 #include "client/lock_screen_texts.h"
@@ -77,7 +79,9 @@ class GuardE2E : public ::testing::Test {
                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     app_ = root_ / "app";
-    shared_ = root_ / "shared";
+    // On a real share (scripts/samba-share) when the test runs on one.
+    shared_ = ShareFolder("guard").value_or(root_ / "shared");
+    fs::remove_all(shared_);
     fs::create_directories(app_);
     fs::create_directories(shared_);
     const fs::path client = FromBuild(SENTAVO_CLIENT_EXE);
@@ -102,6 +106,7 @@ class GuardE2E : public ::testing::Test {
                        Widen(lockengine::kFrontAppValue).c_str());
     trial_.reset();
     std::error_code ignored;
+    fs::remove_all(shared_, ignored);
     fs::remove_all(root_, ignored);
   }
 
@@ -218,6 +223,53 @@ TEST_F(GuardE2E, AKilledLockWindowComesBackInTheSamePeriodAndTheTimeRunsOn) {
 // The guest owns the lock window's process, and a process tool of the guest's would suspend or end
 // it: the process carries an access list that leaves the guest's account and groups, and the
 // owner as such, nothing but a look at it.
+// The guarded station's shared folder stops answering during a guest's period (every smbd
+// stopped, on the SMB share of tests/e2e/samba_share_test.sh): the guard, which runs the period,
+// ends it on its second, the lock window it shows answers meanwhile, and the code file catches up
+// once the server answers again.
+TEST_F(GuardE2E, AGuardedPeriodEndsOnTimeWhileTheShareDoesNotAnswer) {
+  if (!ShareControl()) GTEST_SKIP() << "needs the SMB share: tests/e2e/samba_share_test.sh";
+  IssueCode("vypadek", 20);
+  IssueCode("potom", 2);
+  StartGuard();
+  const LockWindowFound w = WaitForLockWindow();
+  ASSERT_NE(w.hwnd, nullptr);
+  TypeCode(w.hwnd, "vypadek");
+  ASSERT_TRUE(WaitUntil([&] { return LedSeconds(w.hwnd) > 0; }, 10s)) << Led(w.hwnd);
+  ASSERT_TRUE(ControlShare("pause"));
+  std::shared_ptr<void> stopped(nullptr, [](void*) { ControlShare("resume"); });
+  const PeriodEndWatched watched =
+      WatchPeriodEnd(w.hwnd, FindControl(w.hwnd, ids::kOdpocetLED),
+                     FindControl(w.hwnd, ids::kInfoLabel), client::Czech(GuestText::TimeUp), 30s);
+  // A code typed now is not used: the guest is told that the share does not answer.
+  TypeCode(w.hwnd, "potom");
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return TextUtf8(FindControl(w.hwnd, ids::kInfoLabel)) ==
+               client::Czech(GuestText::ShareNotAnswering);
+      },
+      10s));
+  stopped.reset();
+  ASSERT_TRUE(watched.due && watched.locked) << "the countdown did not run, or the PC did not lock";
+  const auto ms = [](auto d) {
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+  };
+  std::printf(
+      "guarded, share paused: locked %lld ms from the period's end; slowest WM_NULL %lld ms\n",
+      ms(*watched.locked - *watched.due), ms(watched.slowest));
+  EXPECT_LT(*watched.locked - *watched.due, 1s);
+  EXPECT_GT(*watched.locked - *watched.due, -1s);
+  EXPECT_LT(watched.slowest, 500ms);
+  std::optional<TCodeRecord> record;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        record = DecodeCodeRecord(ReadWhole(shared_ / "vypadek.dat", kCodeRecordSize));
+        return record && !record->loggedIn && record->secondsLeft == 0;
+      },
+      15s))
+      << "the code file did not catch up: " << (record ? record->secondsLeft : -1) << " s left";
+}
+
 TEST_F(GuardE2E, TheGuestMayNotSuspendEndOrPatchTheLockWindowsProcess) {
   StartGuard();
   const LockWindowFound w = WaitForLockWindow();

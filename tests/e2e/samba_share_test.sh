@@ -2,15 +2,17 @@
 # The shared folder on a real SMB share (scripts/samba-share: Samba on 127.0.0.1, mounted through
 # FUSE into Wine as \\127.0.0.1\kody): the walk from issue to expiry; a guest's period that runs
 # out while every smbd is stopped, one that runs out while they are killed and started again 20 s
-# later, and one that runs out while the share's folder is read-only; the operator's overview (and
-# the same stop while the operator works); and two stations' usage logs. Such a share renames
-# nothing a Wine program holds open and refuses opens for appending: the programs' replace and
-# append fall back to writing in place, and these walks show that no record and no log line is
-# lost by it. The share is stopped again however this ends.
+# later, and one that runs out while the share's folder is read-only; a guarded station's period
+# through a stopped server; the operator's overview (and the same stop while the operator works);
+# and two stations' usage logs. Such a share renames nothing a Wine program holds open and refuses
+# opens for appending: the programs' replace and append fall back to writing in place, and these
+# walks show that no record and no log line is lost by it. The share is stopped again however this
+# ends.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 walk="$root/build/windows/tests/e2e/e2e_walk_tests.exe"
-[ -f "$walk" ] || { echo "samba-share: build the windows tree first" >&2; exit 1; }
+guard="$root/build/windows/tests/e2e/guard_e2e_tests.exe"
+[ -f "$walk" ] && [ -f "$guard" ] || { echo "samba-share: build the windows tree first" >&2; exit 1; }
 
 "$root/scripts/samba-share" stop
 "$root/scripts/samba-share" start
@@ -30,8 +32,10 @@ trap finish EXIT
   SENTAVO_E2E_SHARE_ROOT='\\127.0.0.1\kody' SENTAVO_E2E_SHARE_CONTROL="$root/scripts/samba-share" \
     "$root/scripts/wine-run" "$walk" \
     --gtest_filter='Walk.OneCodeFromIssueToExpiry:Walk.APeriodEndsOnTimeWhileTheShareDoesNotAnswer:Walk.APeriodEndsOnTimeWhileTheShareIsKilledAndStartedAgain:Walk.APeriodEndsOnTimeWhileTheShareIsReadOnly:Walk.TheOverviewFollowsARealPcAndItsCommandsReachIt'
+  SENTAVO_E2E_SHARE_ROOT='\\127.0.0.1\kody' SENTAVO_E2E_SHARE_CONTROL="$root/scripts/samba-share" \
+    "$root/scripts/wine-run" "$guard" --gtest_filter='GuardE2E.AGuardedPeriodEndsOnTimeWhileTheShareDoesNotAnswer'
 )
-echo "samba-share: the walk, a period and the overview through a stopped server pass on the SMB share"
+echo "samba-share: the walk, a period (standalone and guarded) and the overview through outages pass on the SMB share"
 
 rm -rf "${mounted:?}/two-stations"
 SENTAVO_TWO_STATIONS_SHARED="$mounted/two-stations" "$root/tests/e2e/two_stations_log_test.sh"

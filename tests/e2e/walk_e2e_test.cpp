@@ -56,12 +56,8 @@ class Walk : public ::testing::Test {
     fs::remove_all(root_);
     shots_ = gDemoFolder.empty() ? FromBuild(SENTAVO_SCREENSHOTS) : gDemoFolder / "screenshots";
     fs::create_directories(shots_);
-    // SENTAVO_E2E_SHARE_ROOT puts the shared folder on a real share (scripts/samba-share), in a
-    // folder of this run's own.
-    const char* onShare = std::getenv("SENTAVO_E2E_SHARE_ROOT");
-    share_ = onShare && *onShare
-                 ? fs::path(onShare) / ("walk-" + std::to_string(GetCurrentProcessId()))
-                 : root_ / "share";
+    // On a real share (scripts/samba-share) when the test runs on one.
+    share_ = ShareFolder("walk").value_or(root_ / "share");
     fs::remove_all(share_);
     fs::create_directories(share_);
     TConfigRecord config;
@@ -249,26 +245,6 @@ class Walk : public ::testing::Test {
   void PeriodThroughAnOutage(const char* stop, const char* back);
   // The operator's overview, the PC `pc` in `list`, through a stopped SMB server.
   void OperatorThroughAnOutage(HWND list, const std::string& pc);
-  // The SMB share's control script (scripts/samba-share), when the test runs on that share.
-  static const char* ShareControl() {
-    const char* control = std::getenv("SENTAVO_E2E_SHARE_CONTROL");
-    return control && *control ? control : nullptr;
-  }
-  // Runs the control script with `what` (pause, resume, kill, start). Wine starts a Linux program
-  // but cannot wait for it (nor end it): the signal is sent within a moment.
-  static void Share(const char* what) {
-    std::wstring line = L"Z:\\bin\\sh -c \"PATH=/usr/bin:/bin:/usr/sbin:/sbin exec " +
-                        Widen(ShareControl()) + L" " + Widen(what) + L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &si, &pi));
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    Sleep(300);
-  }
-
   fs::path root_, shots_, share_;
   std::optional<TrialMode> trial_;  // before the programs: they go first
   std::unique_ptr<Program> admin_, pc1_, pc2_;
@@ -391,7 +367,7 @@ TEST_F(Walk, APeriodEndsOnTimeWhileTheShareIsReadOnly) {
 
 void Walk::PeriodThroughAnOutage(const char* stop, const char* back) {
   if (!ShareControl()) GTEST_SKIP() << "needs the SMB share: tests/e2e/samba_share_test.sh";
-  const auto server = [](const char* what) { Share(what); };
+  const auto server = [](const char* what) { ASSERT_TRUE(ControlShare(what)); };
   const auto put = [&](const char* name, int seconds) {
     IssueRequest q;
     q.rights = DefaultIssueRights();
@@ -418,28 +394,8 @@ void Walk::PeriodThroughAnOutage(const char* stop, const char* back) {
   server(stop);
   // Whatever fails below, the server answers again before the programs are ended.
   std::shared_ptr<void> stoppedServer(nullptr, [&](void*) { server(back); });
-  const auto stopped = std::chrono::steady_clock::now();
-  // The period's end is due as many seconds after the LED's first change as the change shows.
-  std::string shown = TextUtf8(led);
-  std::optional<std::chrono::steady_clock::time_point> due;
-  std::optional<std::chrono::steady_clock::time_point> locked;
-  std::chrono::steady_clock::duration slowest{};
-  // The server stays stopped for 30 s, or until the lock has been watched for 5 s.
-  while (std::chrono::steady_clock::now() - stopped < 30s &&
-         (!locked || std::chrono::steady_clock::now() - *locked < 5s)) {
-    const auto sent = std::chrono::steady_clock::now();
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer);
-    const auto now = std::chrono::steady_clock::now();
-    slowest = std::max(slowest, now - sent);
-    const std::string ledNow = TextUtf8(led);
-    if (!due && ledNow != shown && ledNow.size() == 7) {
-      due = now + std::chrono::seconds(std::stoi(ledNow.substr(5)));
-    }
-    // The lock's second shows its message; the LED says "LOCKED" from the next.
-    if (!locked && TextUtf8(info) == client::Czech(client::GuestText::TimeUp)) locked = now;
-    Sleep(50);
-  }
+  const PeriodEndWatched w =
+      WatchPeriodEnd(window, led, info, client::Czech(client::GuestText::TimeUp), 30s);
   EXPECT_EQ(TextUtf8(info), client::Czech(client::GuestText::TimeUp));
   if (std::string_view(stop) == "readonly") {
     // The share answers reads: the code file still says what it said before the outage.
@@ -453,12 +409,12 @@ void Walk::PeriodThroughAnOutage(const char* stop, const char* back) {
   const auto ms = [](auto d) {
     return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
   };
-  ASSERT_TRUE(due && locked) << "the countdown did not run, or the PC did not lock";
+  ASSERT_TRUE(w.due && w.locked) << "the countdown did not run, or the PC did not lock";
   std::printf("share %s: locked %lld ms from the period's end; slowest WM_NULL %lld ms\n", stop,
-              ms(*locked - *due), ms(slowest));
-  EXPECT_LT(*locked - *due, 1s);
-  EXPECT_GT(*locked - *due, -1s);
-  EXPECT_LT(slowest, 500ms);
+              ms(*w.locked - *w.due), ms(w.slowest));
+  EXPECT_LT(*w.locked - *w.due, 1s);
+  EXPECT_GT(*w.locked - *w.due, -1s);
+  EXPECT_LT(w.slowest, 500ms);
 
   ASSERT_TRUE(WaitUntil(
       [&] {
@@ -627,8 +583,8 @@ void Walk::OperatorThroughAnOutage(HWND list, const std::string& pc) {
   }
   ASSERT_TRUE(ListViewSelect(list, row)) << "row " << row;
 
-  Share("pause");
-  std::shared_ptr<void> stoppedServer(nullptr, [](void*) { Share("resume"); });
+  ASSERT_TRUE(ControlShare("pause"));
+  std::shared_ptr<void> stoppedServer(nullptr, [](void*) { ControlShare("resume"); });
   const auto stopped = std::chrono::steady_clock::now();
   EXPECT_TRUE(watch([&] { return TextUtf8(info).starts_with(notAnswering); }, 15s))
       << TextUtf8(info);
