@@ -23,8 +23,12 @@ void AdminProgram::LogIn(const std::string& password) {
     codes_.ShowAfterLogin();
     login_.Hide();
   });
-  // The temporary files that writers cut off mid-replacement left in the shared folder.
+  // The temporary files that writers cut off mid-replacement left in the shared folder, and
+  // those of batches killed midway in the batches' own folder.
   SweepReplacementLitter(state_.services.files, settings.CodeFolder(), IsCodeFileTarget);
+  SweepReplacementLitter(state_.services.files,
+                         settings.CodeFolder() + std::string(kBatchFolder) + "\\",
+                         IsCodeFileTarget);
 }
 
 void AdminProgram::CodeWindowClosed() {

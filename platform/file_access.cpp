@@ -88,10 +88,12 @@ std::unique_ptr<FileBatch> FileAccess::StartBatch() {
 }
 
 int AddToBatch(BatchSteps& steps, const std::string& target, std::span<const std::uint8_t> data) {
+  const std::size_t name = target.find_last_of("\\/") + 1;  // 0 without a folder
+  const std::string folder = steps.TemporaryFolder(target.substr(0, name));
   std::string temp;
   int error = io::kFileExists;
   for (int attempt = 0; attempt < 5 && error == io::kFileExists; ++attempt) {
-    temp = target + ".~" + steps.UniqueSuffix() + ".tmp";
+    temp = folder + target.substr(name) + ".~" + steps.UniqueSuffix() + ".tmp";
     error = steps.WriteTemporary(temp, data);
   }
   if (error != io::kOk) {

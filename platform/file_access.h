@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sentavo {
@@ -152,10 +153,20 @@ class BatchSteps {
   virtual void Discard(const std::string& path) = 0;
   // A text that makes a temporary name unique among this and other computers' writers.
   virtual std::string UniqueSuffix() = 0;
+  // The folder for the temporary files of targets in `folder` (both with their final separator):
+  // kBatchFolder in it where that could be made, or else `folder` itself.
+  virtual std::string TemporaryFolder(const std::string& folder) { return folder; }
 };
 
-// Writes "<target>.~<suffix>.tmp" and names it `target` if that name is free. On any failure the
-// temporary file is gone and `target` is as it was.
+// Where a batch writes its files before they take their names: a folder of its own beside them,
+// made by the first batch and kept (other computers' batches may be using it). A file system that
+// searches the folder for every new name (Wine's, which matches names in any letter case) then
+// searches the targets' folder once per file, for the final name, instead of twice. The litter of
+// a batch that was killed lies there, under the same names as beside the targets.
+inline constexpr std::string_view kBatchFolder = "~davka";
+
+// Writes "<target's name>.~<suffix>.tmp" in the temporary folder and names it `target` if that
+// name is free. On any failure the temporary file is gone and `target` is as it was.
 int AddToBatch(BatchSteps& steps, const std::string& target, std::span<const std::uint8_t> data);
 
 // The computer's own file system (POSIX natively, Win32 on Windows). Paths are UTF-8.

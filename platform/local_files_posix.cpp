@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <set>
 
@@ -118,8 +119,17 @@ class PosixFileBatch final : public FileBatch, private BatchSteps {
   }
   void Discard(const std::string& path) override { ::unlink(path.c_str()); }
   std::string UniqueSuffix() override { return UniqueText(counter_); }
+  std::string TemporaryFolder(const std::string& folder) override {
+    auto [known, fresh] = temporaryFolders_.try_emplace(folder, folder);
+    if (fresh) {
+      const std::string own = folder + std::string(kBatchFolder) + "/";
+      if (::mkdir(own.c_str(), 0777) == 0 || errno == EEXIST) known->second = own;
+    }
+    return known->second;
+  }
 
   std::set<std::string> folders_;
+  std::map<std::string, std::string> temporaryFolders_;
   std::atomic<unsigned> counter_{0};
 };
 

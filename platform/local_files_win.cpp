@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -141,6 +143,19 @@ class WinFileBatch final : public FileBatch, private BatchSteps {
     DeleteFileW(Widen(path).c_str());
   }
   std::string UniqueSuffix() override { return UniqueText(counter_); }
+  std::string TemporaryFolder(const std::string& folder) override {
+    auto [known, fresh] = temporaryFolders_.try_emplace(folder, folder);
+    if (fresh) {
+      const std::wstring own = Widen(folder + std::string(kBatchFolder));
+      if (CreateDirectoryW(own.c_str(), nullptr)) {
+        SetFileAttributesW(own.c_str(), FILE_ATTRIBUTE_HIDDEN);  // the operator's work is not in it
+        known->second = folder + std::string(kBatchFolder) + "\\";
+      } else if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        known->second = folder + std::string(kBatchFolder) + "\\";
+      }
+    }
+    return known->second;
+  }
 
   // Flushes and closes every file written since the last time. A file that could not be put on
   // disk whole is deleted through its own handle: only whole records keep their names.
@@ -177,6 +192,7 @@ class WinFileBatch final : public FileBatch, private BatchSteps {
 
   FileHandle current_{INVALID_HANDLE_VALUE};
   std::vector<FileHandle> written_;
+  std::map<std::string, std::string> temporaryFolders_;
   std::atomic<unsigned> counter_{0};
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 
 #include "test_support.h"
@@ -152,17 +153,28 @@ class ScriptedBatch final : public BatchSteps {
     files.erase(path);
   }
   std::string UniqueSuffix() override { return std::to_string(++suffix_); }
+  std::string TemporaryFolder(const std::string& folder) override { return folder + ownFolder; }
+  std::string ownFolder;  // the batch's own folder in each folder; none: beside the targets
 
  private:
   int suffix_ = 0;
 };
 
 TEST(AddToBatch, WritesATemporaryFileAndGivesItTheFreeName) {
-  ScriptedBatch steps;
-  EXPECT_EQ(AddToBatch(steps, "S/a.dat", kNew), io::kOk);
-  EXPECT_EQ(steps.log,
-            (std::vector<std::string>{"temp S/a.dat.~1.tmp", "name S/a.dat.~1.tmp S/a.dat"}));
-  EXPECT_EQ(steps.files, (std::map<std::string, Bytes>{{"S/a.dat", kNew}}));
+  const struct {
+    std::string ownFolder, temp;
+  } cases[] = {
+      {"", "S/a.dat.~1.tmp"},               // no folder of its own could be made
+      {"~davka/", "S/~davka/a.dat.~1.tmp"}  // in the batch's own folder
+  };
+  for (const auto& c : cases) {
+    ScriptedBatch steps;
+    steps.ownFolder = c.ownFolder;
+    EXPECT_EQ(AddToBatch(steps, "S/a.dat", kNew), io::kOk);
+    EXPECT_EQ(steps.log,
+              (std::vector<std::string>{"temp " + c.temp, "name " + c.temp + " S/a.dat"}));
+    EXPECT_EQ(steps.files, (std::map<std::string, Bytes>{{"S/a.dat", kNew}}));
+  }
 }
 
 TEST(AddToBatch, NeverTakesANameThatIsThereAndLeavesNothingOfItsOwn) {
@@ -213,7 +225,7 @@ TEST(LocalFiles, ABatchWritesWholeNewFilesAndRefusesTakenNames) {
     EXPECT_EQ(batch->Finish(), io::kOk);
   }
   EXPECT_EQ(ReadBytes(dir.File("taken.dat")), kOld);
-  const std::vector<std::string> names = dir.Names();
+  const std::vector<std::string> names = dir.NamesBesideTheBatchFolder();
   EXPECT_EQ(names.size(), 601u);  // the 600 and the taken one: no temporary file
   for (const std::string& name : names) {
     if (name != "taken.dat") {
@@ -230,7 +242,7 @@ TEST(LocalFiles, ABatchLeftUnfinishedKeepsWhatItNamedWhole) {
     ASSERT_EQ(batch->Add(dir.File("a.dat"), kNew), io::kOk);
     ASSERT_EQ(batch->Add(dir.File("b.dat"), kOld), io::kOk);
   }  // gone without Finish, as when an exception unwinds the issuing
-  EXPECT_EQ(dir.Names().size(), 2u);
+  EXPECT_EQ(dir.NamesBesideTheBatchFolder().size(), 2u);
   EXPECT_EQ(ReadBytes(dir.File("a.dat")), kNew);
   EXPECT_EQ(ReadBytes(dir.File("b.dat")), kOld);
 }
@@ -255,7 +267,7 @@ TEST(LocalFiles, ABatchCutOffInTheMiddleOfARecordLeavesNoPartOfIt) {
   ::signal(SIGXFSZ, oldHandler);
   EXPECT_NE(error, io::kOk);
   EXPECT_EQ(batch->Finish(), io::kOk);
-  EXPECT_EQ(dir.Names(), std::vector<std::string>{"whole.dat"});
+  EXPECT_EQ(dir.NamesBesideTheBatchFolder(), std::vector<std::string>{"whole.dat"});
   EXPECT_EQ(ReadBytes(dir.File("whole.dat")), kNew);
 }
 #endif

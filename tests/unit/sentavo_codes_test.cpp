@@ -341,7 +341,8 @@ TEST_F(SentavoCodes, ABatchWritesTheSameBytesAsCodesIssuedOneByOne) {
     ASSERT_EQ(Run(args(single.path(), {"--name", name, "--list", single.File("codes.dat")})), 0)
         << err();
   }
-  EXPECT_EQ(single.Names().size(), dir_.Names().size());  // four codes and the list, nothing else
+  // Four codes and the list, nothing else.
+  EXPECT_EQ(single.Names().size(), dir_.NamesBesideTheBatchFolder().size());
   for (const std::string& name : names) {
     EXPECT_EQ(ReadBytes(dir_.File(name + ".dat")), ReadBytes(single.File(name + ".dat"))) << name;
   }
@@ -406,7 +407,7 @@ TEST_F(SentavoCodes, ABatchCutOffHalfWayLeavesWholeRecordsAndNoList) {
             1);
   EXPECT_NE(err().find("Disk full"), std::string::npos) << err();
   // The two codes before the failure, each a whole record; no temporary file, no list.
-  const std::vector<std::string> names = dir_.Names();
+  const std::vector<std::string> names = dir_.NamesBesideTheBatchFolder();
   const std::string printed = out();
   ASSERT_EQ(names.size(), 2u);
   for (const std::string& name : names) {

@@ -2,6 +2,7 @@
 // test's choosing.
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -12,6 +13,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "formats/issuing.h"
 #include "platform/clock.h"
@@ -60,6 +63,17 @@ class TempDir {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(path_))
       names.push_back(PathUtf8(e.path().filename()));
+    return names;
+  }
+  // The names but that of a batch's own folder, which must hold nothing: each of the batch's
+  // temporary files took its name or went.
+  std::vector<std::string> NamesBesideTheBatchFolder() const {
+    std::vector<std::string> names = Names();
+    const auto own = std::find(names.begin(), names.end(), std::string(kBatchFolder));
+    EXPECT_NE(own, names.end());
+    if (own == names.end()) return names;
+    names.erase(own);
+    EXPECT_TRUE(std::filesystem::is_empty(path_ / std::string(kBatchFolder)));
     return names;
   }
 

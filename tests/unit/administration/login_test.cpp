@@ -127,13 +127,15 @@ TEST_F(AdminTest, EachLoginSweepsOldLitterOfCutOffCodeWritesFromTheSharedFolder)
   files.Put(kShare + "4712.dat.~1a2c.tmp", "being written");
   files.Put(kShare + "notes.txt.~1a2d.tmp", "not ours");
   files.Put(kShare + "Sentavo.cfg.~1a2e.tmp", "not a code file's");
-  for (const char* name :
-       {"4711.dat", "4711.dat.~1a2b.tmp", "notes.txt.~1a2d.tmp", "Sentavo.cfg.~1a2e.tmp"})
+  files.Put(kShare + "~davka\\4714.dat.~1a30.tmp", "a killed batch's");
+  for (const char* name : {"4711.dat", "4711.dat.~1a2b.tmp", "notes.txt.~1a2d.tmp",
+                           "Sentavo.cfg.~1a2e.tmp", "~davka\\4714.dat.~1a30.tmp"})
     files.SetAge(kShare + name, 3600);
   files.SetAge(kShare + "4712.dat.~1a2c.tmp", 60);
 
   StartLoggedIn();
   EXPECT_FALSE(files.Get(kShare + "4711.dat.~1a2b.tmp"));
+  EXPECT_FALSE(files.Get(kShare + "~davka\\4714.dat.~1a30.tmp"));
   for (const char* name :
        {"4711.dat", "4712.dat.~1a2c.tmp", "notes.txt.~1a2d.tmp", "Sentavo.cfg.~1a2e.tmp"})
     EXPECT_TRUE(files.Get(kShare + name)) << name;
