@@ -28,13 +28,21 @@ tag=$(basename "$work")
 pids() { pgrep -f "$tag.app.$1" || true; }
 ticks() { local t=0 p; for p in "$@"; do t=$((t + $(awk '{print $14 + $15}' "/proc/$p/stat" 2>/dev/null || echo 0))); done; echo "$t"; }
 window_up() { xwininfo -root -tree 2>/dev/null | grep -q '"Sentavo - Client - Korvalen"'; }
-cpu() {  # what, programs...
-  local what=$1 before after; shift
-  local ps=(); for p in "$@"; do mapfile -t -O "${#ps[@]}" ps < <(pids "$p"); done
+cpu() {  # what, programs...: their CPU together, and each one's beside it
+  local what=$1 p; shift
+  local -A before=() after=()
   sleep 2
-  before=$(ticks "${ps[@]}"); sleep "$SAMPLE"; after=$(ticks "${ps[@]}")
-  awk -v t=$((after - before)) -v hz="$hz" -v s="$SAMPLE" -v w="$what" \
-    'BEGIN { printf "  CPU per minute %s: %.2f s\n", w, t / hz * 60 / s }'
+  for p in "$@"; do before[$p]=$(ticks $(pids "$p")); done
+  sleep "$SAMPLE"
+  for p in "$@"; do after[$p]=$(ticks $(pids "$p")); done
+  local total=0 parts=""
+  for p in "$@"; do
+    total=$((total + after[$p] - before[$p]))
+    parts+=$(awk -v t=$((after[$p] - before[$p])) -v hz="$hz" -v s="$SAMPLE" -v p="$p" \
+      'BEGIN { printf "%s %.2f s, ", p, t / hz * 60 / s }')
+  done
+  awk -v t="$total" -v hz="$hz" -v s="$SAMPLE" -v w="$what" -v parts="${parts%, }" \
+    'BEGIN { printf "  CPU per minute %s: %.2f s", w, t / hz * 60 / s; if (index(parts, ",")) printf " (%s)", parts; printf "\n" }'
 }
 # The logon component's notice comes before the lock window; it has the focus.
 answer_notice() {
