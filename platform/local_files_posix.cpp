@@ -123,7 +123,13 @@ class PosixFileBatch final : public FileBatch, private BatchSteps {
     auto [known, fresh] = temporaryFolders_.try_emplace(folder, folder);
     if (fresh) {
       const std::string own = folder + std::string(kBatchFolder) + "/";
-      if (::mkdir(own.c_str(), 0777) == 0 || errno == EEXIST) known->second = own;
+      // One there already must be a plain folder: a file or a link of that name is not used.
+      struct stat there {};
+      if (::mkdir(own.c_str(), 0777) == 0 ||
+          (errno == EEXIST && ::lstat((folder + std::string(kBatchFolder)).c_str(), &there) == 0 &&
+           S_ISDIR(there.st_mode))) {
+        known->second = own;
+      }
     }
     return known->second;
   }

@@ -147,10 +147,13 @@ class WinFileBatch final : public FileBatch, private BatchSteps {
     auto [known, fresh] = temporaryFolders_.try_emplace(folder, folder);
     if (fresh) {
       const std::wstring own = Widen(folder + std::string(kBatchFolder));
-      if (CreateDirectoryW(own.c_str(), nullptr)) {
-        SetFileAttributesW(own.c_str(), FILE_ATTRIBUTE_HIDDEN);  // the operator's work is not in it
-        known->second = folder + std::string(kBatchFolder) + "\\";
-      } else if (GetLastError() == ERROR_ALREADY_EXISTS) {
+      const bool made = CreateDirectoryW(own.c_str(), nullptr) != 0;
+      // Hidden: nothing of the operator's is in it.
+      if (made) SetFileAttributesW(own.c_str(), FILE_ATTRIBUTE_HIDDEN);
+      // One there already must be a plain folder: a file or a link of that name is not used.
+      const DWORD kind = GetFileAttributesW(own.c_str());
+      if (made || (kind != INVALID_FILE_ATTRIBUTES && (kind & FILE_ATTRIBUTE_DIRECTORY) &&
+                   !(kind & FILE_ATTRIBUTE_REPARSE_POINT))) {
         known->second = folder + std::string(kBatchFolder) + "\\";
       }
     }

@@ -234,6 +234,20 @@ TEST(LocalFiles, ABatchWritesWholeNewFilesAndRefusesTakenNames) {
   }
 }
 
+// A file under the batch's folder's name (left by someone who can write the share) is not taken
+// for the folder: the batch writes beside its targets instead.
+TEST(LocalFiles, ABatchWhoseFolderNameIsAFileWritesBesideItsTargets) {
+  TempDir dir;
+  LocalFiles files;
+  WriteBytes(dir.File(std::string(kBatchFolder)), kOld);
+  const auto batch = files.StartBatch();
+  ASSERT_EQ(batch->Add(dir.File("a.dat"), kNew), io::kOk);
+  EXPECT_EQ(batch->Finish(), io::kOk);
+  EXPECT_EQ(ReadBytes(dir.File("a.dat")), kNew);
+  EXPECT_EQ(ReadBytes(dir.File(std::string(kBatchFolder))), kOld);
+  EXPECT_EQ(dir.Names().size(), 2u);
+}
+
 TEST(LocalFiles, ABatchLeftUnfinishedKeepsWhatItNamedWhole) {
   TempDir dir;
   LocalFiles files;
