@@ -220,9 +220,6 @@ TEST_F(GuardE2E, AKilledLockWindowComesBackInTheSamePeriodAndTheTimeRunsOn) {
   }
 }
 
-// The guest owns the lock window's process, and a process tool of the guest's would suspend or end
-// it: the process carries an access list that leaves the guest's account and groups, and the
-// owner as such, nothing but a look at it.
 // The guarded station's shared folder stops answering during a guest's period (every smbd
 // stopped, on the SMB share of tests/e2e/samba_share_test.sh): the guard, which runs the period,
 // ends it on its second, the lock window it shows answers meanwhile, and the code file catches up
@@ -270,6 +267,9 @@ TEST_F(GuardE2E, AGuardedPeriodEndsOnTimeWhileTheShareDoesNotAnswer) {
       << "the code file did not catch up: " << (record ? record->secondsLeft : -1) << " s left";
 }
 
+// The guest owns the lock window's process, and a process tool of the guest's would suspend or end
+// it: the process carries an access list that leaves the guest's account and groups, and the
+// owner as such, nothing but a look at it.
 TEST_F(GuardE2E, TheGuestMayNotSuspendEndOrPatchTheLockWindowsProcess) {
   StartGuard();
   const LockWindowFound w = WaitForLockWindow();
