@@ -18,7 +18,7 @@ bench="$root/build/native/bench/client_timer1_bench"
 
 cmake --build --preset windows -j2 --target SentavoClient lockgina client_type_code empty_window \
   timer2_yardstick >/dev/null
-app=${SENTAVO_BENCH_APP:-$root/build/windows/client}
+app=${SENTAVO_BENCH_APP:-$root/build/windows/programs}
 # shellcheck source=/dev/null
 source "$root/scripts/wine-session"
 wine_session_start
@@ -130,8 +130,9 @@ ek=$(median "${empty_kb[@]}")
 awk -v c="$client_kb" -v e="$ek" 'BEGIN {
   printf "peak memory (VmHWM of the Wine process): empty window %.1f MB, SentavoClient %.1f MB (after the locked sample and a period): ratio %.2f\n", e / 1024, c / 1024, c / e }'
 
-# What Timer2's polling costs by itself under Wine: the least program with a 1 ms window timer,
-# once doing nothing at a tick and once reading the pointer (GetCursorPos) at each.
+# What a 1 ms pointer poll (Timer2 before the pointer was confined) costs by itself under Wine: the
+# least program with a 1 ms window timer, once doing nothing at a tick and once reading the pointer
+# (GetCursorPos) at each.
 for what in timer cursor; do
   (cd "$work/empty" && exec wine "$root/build/windows/bench/timer2_yardstick.exe" "$what") &
   running=($!)
@@ -139,3 +140,8 @@ for what in timer cursor; do
   measure "${running[0]}" "of a program with Timer2 alone ($what)"
   finish "${running[0]}"
 done
+
+# The yardstick of the CPU figures: the empty-window program, which has no timer at all.
+start_empty
+measure "${running[0]}" "of the empty window with no timer"
+finish "${running[0]}"

@@ -216,6 +216,8 @@ class LockScreen final : public LockScreenModel {
   // The station's report and the operator's commands, the guest's warnings.
   bool Reporting() const;
   bool GuestPeriodRunning() const;
+  // While locked (the entry open, or closed for a pause after refusals) the pointer is held.
+  bool PointerHeld() const;
   void Warn();
   void TakeCommand();
   std::string CarryOut(const StationCommand& command);

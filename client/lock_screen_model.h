@@ -17,7 +17,7 @@ class LockScreenModel {
   // Window creation: locks at once, installs the logon component if missing, reads Sentavo.cfg.
   virtual void Start() = 0;
   virtual void OnTimer1() = 0;  // once a second
-  virtual void OnTimer2() = 0;  // as often as the system allows
+  virtual void OnTimer2() = 0;  // every 100 ms, and when the guard has news
   // What the user did, or the window's first showing.
   virtual void Handle(const LockEvent& event) = 0;
 

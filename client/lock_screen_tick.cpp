@@ -38,6 +38,7 @@ void LockScreen::OnTimer1() {
                                         : std::string(texts::kApplicationTitle);
   ReportStation();
   logger_.RetryQueued(view_.servercesta);
+  view_.holdPointer = PointerHeld();
 }
 
 void LockScreen::Tick(const DateTime& now) {
@@ -140,11 +141,18 @@ void LockScreen::Expiry() {
 
 void LockScreen::OnTimer2() {
   // The entry is closed during a pause after refusals, and the computer still locked.
-  if (ended_ || !(view_.kod.enabled || EntryClosed())) return;
+  view_.holdPointer = PointerHeld();
+  if (!view_.holdPointer) return;
+  // Held by the window's confinement, the pointer is found inside: nothing else is done. Outside,
+  // the confinement was lost (another program, a desktop switch) and the pointer is taken back.
   const ScreenPoint p = s_.pointer.CursorPos();
   if (p.x < kPointerMinX || p.x > kPointerMaxX || p.y < kPointerMinY || p.y > kPointerMaxY) {
     s_.pointer.ExecuteEx(kPointerHome, 1, 1);
   }
+}
+
+bool LockScreen::PointerHeld() const {
+  return !ended_ && (view_.kod.enabled || EntryClosed());
 }
 
 bool LockScreen::GuestPeriodRunning() const {

@@ -45,6 +45,9 @@ struct LockScreenView {
   // an administrator's period.
   bool stayOnTop = false;
   bool borderSizeable = false;
+  // The pointer is held in the code entry's box (kPointerMinX…): the window confines it there
+  // and puts the confinement back whenever the system clears it.
+  bool holdPointer = false;
 
   // The top bar.
   std::string odpocetLED{texts::kLcdAtDesign};
@@ -104,6 +107,7 @@ template <class View, class Visit>
 void ForEachField(View& v, Visit&& visit) {
   visit(v.stayOnTop);
   visit(v.borderSizeable);
+  visit(v.holdPointer);
   visit(v.odpocetLED);
   visit(v.hodinky);
   visit(v.tit);

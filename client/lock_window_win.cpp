@@ -134,7 +134,9 @@ bool LockWindow::Create() {
   timer1_ = std::make_unique<ui::Timer>(this, "Timer1");
   timer1_->SetInterval(1000);
   timer2_ = std::make_unique<ui::Timer>(this, "Timer2");
-  timer2_->SetInterval(1);  // the system makes this its shortest interval
+  // The window's confinement holds the pointer; the timer only finds it where a confinement was
+  // lost and takes it back.
+  timer2_->SetInterval(100);
   WireEvents();
 
   binder_.Run(&LockScreenModel::Start);
@@ -456,6 +458,8 @@ void LockWindow::Mirror() {
   auto changed = [&](auto member) { return !old || old->*member != v.*member; };
 
   if (changed(&LockScreenView::stayOnTop)) SetStayOnTop(v.stayOnTop);
+  // Put back with every change of the view, so at least every second with the clock.
+  if (changed(&LockScreenView::holdPointer) || v.holdPointer) HoldPointer(v.holdPointer);
   // The other monitors are covered while locked, and the covers go on top again every second with
   // the clock, as the lock window itself does.
   if (v.stayOnTop) {
@@ -638,6 +642,17 @@ void LockWindow::OnDpiChanged(int dpi, const RECT& suggested) {
   dispatcher_.Mirror();
 }
 
+void LockWindow::HoldPointer(bool hold) {
+  if (!hold) {
+    ClipCursor(nullptr);
+    return;
+  }
+  const ui::Scale s = layout_.scale();
+  // The box's ends are inside it; a clip rectangle's right and bottom edges are not.
+  const RECT box{s(kPointerMinX), s(kPointerMinY), s(kPointerMaxX) + 1, s(kPointerMaxY) + 1};
+  ClipCursor(&box);
+}
+
 void LockWindow::ShowLocked() {
   ShowWindow(hwnd(), SW_SHOWMAXIMIZED);
   UpdateWindow(hwnd());
@@ -654,11 +669,21 @@ LRESULT LockWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_DISPLAYCHANGE:
       if (shown_ && shown_->stayOnTop) covers_.Cover(hwnd());
+      if (shown_ && shown_->holdPointer) HoldPointer(true);
+      break;
+    case WM_ACTIVATE:
+    case WM_ACTIVATEAPP:
+    case WM_WINDOWPOSCHANGED:
+    case WM_WTSSESSION_CHANGE:
+      if (shown_ && shown_->holdPointer) HoldPointer(true);
       break;
     case WM_DPICHANGED: OnDpiChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp)); return 0;
     case kCloseProgram: DestroyWindow(hwnd()); return 0;
     case kWakeMessage: binder_.Run(&LockScreenModel::OnTimer2); return 0;
-    case WM_DESTROY: PostQuitMessage(exitCode_); break;
+    case WM_DESTROY:
+      ClipCursor(nullptr);
+      PostQuitMessage(exitCode_);
+      break;
     default: break;
   }
   return ui::Form::HandleMessage(msg, wp, lp);

@@ -128,6 +128,9 @@ class LockWindow final : public ui::Form, public lockengine::FormWindow, private
   void MakeButton(widgets::TColorButton& button, HWND parent, int id, const ui::Bounds& bounds,
                   std::string_view caption, ui::TColor color);
   void OnDpiChanged(int dpi, const RECT& suggested);
+  // Confines the pointer to the code entry's box, or lets it go. The system clears a confinement
+  // at an activation change, a display or desktop switch: it is put back then and every second.
+  void HoldPointer(bool hold);
   // Raises one event of the model.
   void Raise(LockEventKind kind, std::string text = {});
   static std::uint32_t SecondsSinceInput();

@@ -3,6 +3,7 @@
 // what the code files hold, the policy values and the library's journal.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "client/guest_texts.h"
+#include "client/lock_screen.h"
 #include "client/lock_screen_texts.h"
 #include "client/lock_window_ids.h"
 #include "client/master_password.h"
@@ -232,6 +234,44 @@ TEST_F(ClientE2E, LocksAtStartWithEverySwitchAndEveryPolicy) {
 
 // A guest who sets LOCKGINA_JOURNAL for the account (setx) gets the real library all the same; only
 // the machine's value puts it in trial mode, and then the lock window says so.
+// While locked the window confines the pointer to the code entry's box: another program's
+// SetCursorPos does not get it out. Should another program clear the confinement, a pointer that
+// got out is taken back and the confinement put back. During a guest's period the pointer is free.
+TEST_F(ClientE2E, ThePointerIsHeldInTheEntryBoxWhileLockedAndFreeDuringAPeriod) {
+  IssueCode("volny", 600, /*reusable=*/true);
+  StartLocked();
+  const UINT dpi = GetDpiForWindow(window_);
+  const auto at = [dpi](int v) { return MulDiv(v, static_cast<int>(dpi), 96); };
+  POINT p{};
+  const auto inBox = [&] {
+    GetCursorPos(&p);
+    return p.x >= at(client::kPointerMinX) && p.x <= at(client::kPointerMaxX) &&
+           p.y >= at(client::kPointerMinY) && p.y <= at(client::kPointerMaxY);
+  };
+  const auto outside = [&] { return SetCursorPos(at(900), at(700)); };
+  ASSERT_TRUE(WaitUntil(inBox, 5s)) << p.x << "," << p.y;
+  outside();
+  EXPECT_TRUE(inBox()) << "the pointer got out to " << p.x << "," << p.y;
+
+  ClipCursor(nullptr);
+  outside();
+  const auto lost = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitUntil(inBox, 5s)) << p.x << "," << p.y;
+  std::printf("a pointer out of a cleared confinement was back after %lld ms\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - lost)
+                                         .count()));
+  // The confinement is back with the next second at the latest.
+  EXPECT_TRUE(WaitUntil([&] { return outside() && inBox(); }, 3s)) << p.x << "," << p.y;
+
+  TypeCode("volny");
+  ASSERT_TRUE(WaitUntil(
+      [&] { return Text(ids::kInfoLabel) == client::Czech(client::GuestText::UserLoggedIn); },
+      10s));
+  EXPECT_TRUE(WaitUntil([&] { return outside() && !inBox(); }, 3s)) << p.x << "," << p.y;
+  ClipCursor(nullptr);
+}
+
 TEST_F(ClientE2E, TrialModeComesFromTheMachineAloneAndTheLockWindowSaysSo) {
   trial_.reset();
   const fs::path appData = root_ / "appdata";

@@ -399,6 +399,8 @@ TEST_F(Timers, ACodeSavedAgainByTheOperatorIsTakenAsAFreshLoginOfIt) {
   ExpectLocked();
 }
 
+// The window holds the pointer in the box while the view says so; the timer only takes back a
+// pointer found outside it, and during a guest's period neither holds nor looks.
 TEST_F(Timers, ThePointerIsKeptInsideTheEntryBoxWhileLocked) {
   const std::pair<ScreenPoint, bool> cases[] = {
       {{60, 163}, false}, {{444, 364}, false}, {{59, 200}, true}, {{445, 200}, true},
@@ -409,6 +411,7 @@ TEST_F(Timers, ThePointerIsKeptInsideTheEntryBoxWhileLocked) {
     screen.OnTimer2();
     EXPECT_EQ(pointer.moves, moved ? Log{"100,200 steps 1 delay 1"} : Log{})
         << pos.x << "," << pos.y;
+    EXPECT_TRUE(screen.view().holdPointer);
   }
 
   PutCode("free", IssuedCode());
@@ -419,6 +422,9 @@ TEST_F(Timers, ThePointerIsKeptInsideTheEntryBoxWhileLocked) {
   screen.OnTimer2();
   EXPECT_EQ(pointer.reads, 0);
   EXPECT_TRUE(pointer.moves.empty());
+  EXPECT_FALSE(screen.view().holdPointer);
+  screen.OnTimer1();
+  EXPECT_FALSE(screen.view().holdPointer);
 }
 
 }  // namespace
