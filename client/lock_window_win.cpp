@@ -1,5 +1,8 @@
 #include "client/lock_window_win.h"
 
+// After windows.h, which it needs.
+#include <wtsapi32.h>
+
 #include <span>
 
 #include "client/lock_window_ids.h"
@@ -100,6 +103,8 @@ bool LockWindow::Create() {
   desc.maximized = true;
   desc.color = ui::clBlack;
   if (!CreateForm(desc)) return false;
+  // A switch of session or of the console clears the pointer's confinement: told, it is put back.
+  WTSRegisterSessionNotification(hwnd(), NOTIFY_FOR_THIS_SESSION);
   // The hidden application window owns the form, so the form has no taskbar button of its own.
   SetWindowLongPtrW(hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(application_));
   OnCloseQuery = [] { return false; };  // only the model's actions end the program
@@ -682,6 +687,7 @@ LRESULT LockWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case kWakeMessage: binder_.Run(&LockScreenModel::OnTimer2); return 0;
     case WM_DESTROY:
       ClipCursor(nullptr);
+      WTSUnRegisterSessionNotification(hwnd());
       PostQuitMessage(exitCode_);
       break;
     default: break;
