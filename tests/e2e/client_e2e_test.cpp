@@ -232,8 +232,6 @@ TEST_F(ClientE2E, LocksAtStartWithEverySwitchAndEveryPolicy) {
   EXPECT_TRUE(WaitUntil([&] { return Text(ids::kInfoLabel).empty(); }, 5s));
 }
 
-// A guest who sets LOCKGINA_JOURNAL for the account (setx) gets the real library all the same; only
-// the machine's value puts it in trial mode, and then the lock window says so.
 // While locked the window confines the pointer to the code entry's box: another program's
 // SetCursorPos does not get it out. Should another program clear the confinement, a pointer that
 // got out is taken back and the confinement put back. During a guest's period the pointer is free.
@@ -272,6 +270,8 @@ TEST_F(ClientE2E, ThePointerIsHeldInTheEntryBoxWhileLockedAndFreeDuringAPeriod) 
   ClipCursor(nullptr);
 }
 
+// A guest who sets LOCKGINA_JOURNAL for the account (setx) gets the real library all the same; only
+// the machine's value puts it in trial mode, and then the lock window says so.
 TEST_F(ClientE2E, TrialModeComesFromTheMachineAloneAndTheLockWindowSaysSo) {
   trial_.reset();
   const fs::path appData = root_ / "appdata";
