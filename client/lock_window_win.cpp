@@ -648,7 +648,9 @@ void LockWindow::OnDpiChanged(int dpi, const RECT& suggested) {
 }
 
 void LockWindow::HoldPointer(bool hold) {
-  if (!hold) {
+  // Only the lock window on screen and taking input holds it: the notice before it is shown and
+  // a message box over it (which disables it) are answered with the pointer too.
+  if (!hold || !IsWindowVisible(hwnd()) || !IsWindowEnabled(hwnd())) {
     ClipCursor(nullptr);
     return;
   }
@@ -678,6 +680,7 @@ LRESULT LockWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
+    case WM_ENABLE:
     case WM_WINDOWPOSCHANGED:
     case WM_WTSSESSION_CHANGE:
       if (shown_ && shown_->holdPointer) HoldPointer(true);
