@@ -87,17 +87,28 @@ bool LcdDisplayModel::Paint(LcdPaintHost& host, int width, int height) {
   const std::string drawn = value_;
 
   bool buffered = doubleBuffer_;
-  ui::Canvas* canvas = &host.WindowCanvas();
+  ui::Canvas* canvas = nullptr;
   if (buffered) {
-    if (ui::Canvas* buffer = host.CreateBuffer(width, height)) {
-      canvas = buffer;
-    } else {
+    canvas = host.CreateBuffer(width, height);
+    if (!canvas) {
       host.FreeBuffer();
       buffered = false;
     }
   }
-  canvas->SetBrush(color_);
-  canvas->FillRect({0, 0, width, height});
+  if (!canvas) canvas = &host.WindowCanvas();
+  // The picture this repaint starts from when the kept buffer still shows it.
+  KeptPicture picture{
+      buffered ? host.BufferId() : 0, width, height, params_, color_, onColor_, offColor_, {}};
+  std::optional<std::string> shown;
+  if (picture.buffer != 0 && kept_) {
+    picture.value = kept_->value;
+    if (*kept_ == picture) shown = kept_->value;
+  }
+  kept_.reset();  // until this repaint has finished its picture
+  if (!shown) {
+    canvas->SetBrush(color_);
+    canvas->FillRect({0, 0, width, height});
+  }
 
   int animation = static_cast<int>(animation_);
   if (animation_ == TLCDAnimation::anRandom) animation = 1 + host.RandomBelow(5);
@@ -110,6 +121,13 @@ bool LcdDisplayModel::Paint(LcdPaintHost& host, int width, int height) {
     if (drawn.empty()) {
       if (!DrawDigits(pass, animatePending_ ? animation : 0, animatePending_ ? animationDelay_ : 0,
                       false, blank, previous)) {
+        return false;
+      }
+    } else if (shown) {
+      // The buffer shows the last value: only the cells that differ from it are drawn.
+      const LcdCells current = PadCells(SplitPoints(drawn), n);
+      if (!DrawDigits(pass, animatePending_ ? animation : 0, animatePending_ ? animationDelay_ : 0,
+                      true, current, PadCells(SplitPoints(*shown), n))) {
         return false;
       }
     } else {
@@ -125,6 +143,10 @@ bool LcdDisplayModel::Paint(LcdPaintHost& host, int width, int height) {
     painter_.Flush(*canvas);
   }
   prevValue_ = drawn;
+  if (picture.buffer != 0) {
+    picture.value = drawn;
+    kept_ = picture;
+  }
   if (buffered) {
     host.PresentBuffer();
     host.FreeBuffer();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ class LcdPaintHost {
   virtual ui::Canvas& WindowCanvas() = 0;
   // An off-screen canvas of the given size, or nullptr when none can be made.
   virtual ui::Canvas* CreateBuffer(int width, int height) = 0;
+  // Which buffer the last CreateBuffer gave: the same number as at an earlier repaint while it is
+  // that repaint's buffer, kept with everything drawn into it since; 0 for one made for this
+  // repaint alone.
+  virtual std::uint64_t BufferId() const = 0;
   // Copies the off-screen picture to the window.
   virtual void PresentBuffer() = 0;
   virtual void FreeBuffer() = 0;
@@ -138,6 +143,17 @@ class LcdDisplayModel {
   std::uint32_t paintDuration_ = 0;
   std::string prevValue_;
   bool animatePending_ = false;
+  // What the host's kept buffer holds from the last repaint that drew into it: a repaint that
+  // finds it unchanged there draws only the cells whose value changed.
+  struct KeptPicture {
+    std::uint64_t buffer = 0;
+    int width = 0, height = 0;
+    LcdParams params;
+    ui::TColor color = 0, on = 0, off = 0;
+    std::string value;
+    bool operator==(const KeptPicture&) const = default;
+  };
+  std::optional<KeptPicture> kept_;
   LcdPainter painter_;
 };
 

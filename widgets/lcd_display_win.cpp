@@ -15,7 +15,8 @@ namespace {
 // A repaint's surroundings on Windows: the target DC, an off-screen bitmap, the tick count, and
 // the message pump that keeps the application alive during a reveal's pauses. The bitmap of a
 // repaint into the window, and the canvas on it, are the display's own, kept from one repaint to
-// the next: making them costs more than painting the display. A repaint into another DC
+// the next: making them costs more than painting the display, and a repaint finds there the last
+// picture, over which only the cells whose value changed are drawn. A repaint into another DC
 // (printing) gets a bitmap of its own in that DC's format, for that repaint alone.
 class WinLcdHost final : public LcdPaintHost {
  public:
@@ -28,6 +29,7 @@ class WinLcdHost final : public LcdPaintHost {
   }
   ui::Canvas* CreateBuffer(int width, int height) override {
     if (GetObjectType(target_) != OBJ_DC) {
+      bufferId_ = 0;
       own_.emplace(target_, width, height);
       if (!own_->Valid()) return nullptr;
       buffer_ = &*own_;
@@ -43,12 +45,16 @@ class WinLcdHost final : public LcdPaintHost {
       kept.width = width;
       kept.height = height;
       kept.depth = depth;
+      static std::uint64_t made = 0;
+      kept.id = ++made;
       if (kept.buffer->Valid()) kept.canvas.emplace(kept.buffer->dc());
     }
     if (!kept.canvas) return nullptr;
+    bufferId_ = kept.id;
     buffer_ = &*kept.buffer;
     return &*kept.canvas;
   }
+  std::uint64_t BufferId() const override { return bufferId_; }
   void PresentBuffer() override {
     if (buffer_) buffer_->CopyTo(target_);
     GdiFlush();
@@ -98,6 +104,7 @@ class WinLcdHost final : public LcdPaintHost {
   std::optional<ui::OffscreenBuffer> own_;
   std::optional<ui::GdiCanvas> ownCanvas_;
   ui::OffscreenBuffer* buffer_ = nullptr;
+  std::uint64_t bufferId_ = 0;
   std::minstd_rand random_{GetTickCount()};
   bool quitSeen_ = false;
 };

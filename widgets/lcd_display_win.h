@@ -19,6 +19,7 @@ struct KeptBuffer {
   std::optional<ui::OffscreenBuffer> buffer;
   std::optional<ui::GdiCanvas> canvas;
   int width = 0, height = 0, depth = 0;
+  std::uint64_t id = 0;  // a new number for each bitmap made
 };
 
 class TLcdDisplay : public ui::Window, private LcdDisplayHost {

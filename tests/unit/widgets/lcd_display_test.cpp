@@ -27,6 +27,8 @@ class FakeHost : public LcdPaintHost {
   // Set when a pump destroyed the display; every call after that is counted.
   bool displayGone = false;
   int callsAfterGone = 0;
+  static inline std::uint64_t made = 0;
+  std::uint64_t bufferId = ++made;
 
   ui::Canvas& WindowCanvas() override {
     Touch();
@@ -38,6 +40,9 @@ class FakeHost : public LcdPaintHost {
     ++buffersMade;
     return &buffer;
   }
+  // Each host's buffer is a bitmap of its own, kept while the host lives unless remade.
+  std::uint64_t BufferId() const override { return bufferId; }
+  void RemakeBuffer() { bufferId = ++made; }
   void PresentBuffer() override {
     Touch();
     ++presents;
@@ -213,10 +218,12 @@ TEST(LcdDisplay, NewValueIsDrawnOverThePreviousOneCellByCell) {
   EXPECT_EQ(CountColored(host.buffer, ui::clWhite), 2 + 5 + 2 + 5 + 4 + 2 + 5 + 6);
 
   host.buffer.ops.clear();
+  host.RemakeBuffer();
   d.SetValue("12:34:57");
   EXPECT_TRUE(d.Paint(host, 124, 22));
-  // Every bar of the old value again, and then only the last cell's bars that a 7 shows in
-  // another colour than a 6, over them in a 7's colours: the colours each bar got, in order.
+  // On a new buffer: every bar of the old value again, and then only the last cell's bars that a 7
+  // shows in another colour than a 6, over them in a 7's colours: the colours each bar got, in
+  // order.
   const LcdLayout k = *ComputeLcdLayout(d.Params(), 124, 22);
   const LcdColors colors{d.OnColor(), d.OffColor()};
   const auto polygons = host.buffer.Polygons();
@@ -320,6 +327,55 @@ TEST(LcdDisplay, EveryChangeOfTheGeometryDrawsTheNewShapes) {
       EXPECT_NE(drawn, before) << what << " changed nothing: the case tests nothing";
     }
     before = drawn;
+  }
+}
+
+// The buffer kept from the last repaint already shows the last value: a repaint into it draws
+// only the cells whose value changed, and the whole picture again after anything else changed.
+TEST(LcdDisplay, AKeptBufferGetsOnlyTheCellsThatChanged) {
+  Display d;
+  MakeClock(d);
+  d.SetValue("12:34:56");
+  int width = 124, height = 22;
+  FakeHost host;
+  ASSERT_TRUE(d.Paint(host, width, height));
+  // A cell whose character changed gets its seven bars again, the others nothing.
+  const auto changedCells = [](std::string_view from, std::string_view to) {
+    int n = 0;
+    for (std::size_t cell = 0; cell < from.size(); ++cell) n += from[cell] != to[cell];
+    return 7 * n;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int polygons;  // drawn over the kept picture; -1: the whole picture again
+  };
+  const std::vector<Case> cases = {
+      {"nothing (the window was uncovered)", [] {}, 0},
+      {"the last digit", [&] { d.SetValue("12:34:57"); }, changedCells("12:34:56", "12:34:57")},
+      {"a new buffer", [&] { host.RemakeBuffer(); }, -1},
+      {"OnColor", [&] { d.SetOnColor(ui::MakeColor(1, 2, 3)); }, -1},
+      {"OffColor", [&] { d.SetOffColor(ui::MakeColor(4, 5, 6)); }, -1},
+      {"Color", [&] { d.SetColor(ui::MakeColor(7, 8, 9)); }, -1},
+      {"DigitSpacing", [&] { d.SetDigitSpacing(3); }, -1},
+      {"width", [&] { width = 150; }, -1},
+      {"two digits", [&] { d.SetValue("22:34:58"); }, changedCells("12:34:57", "22:34:58")},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    host.buffer.ops.clear();
+    const int presents = host.presents;
+    ASSERT_TRUE(d.Paint(host, width, height)) << c.what;
+    EXPECT_EQ(host.presents, presents + 1) << c.what << ": the window gets the picture";
+    const bool background =
+        !host.buffer.ops.empty() && host.buffer.ops[0].kind == CanvasOp::Kind::FillRect;
+    if (c.polygons < 0) {
+      EXPECT_TRUE(background) << c.what;
+      EXPECT_EQ(DrawnShapes(host.buffer), ShapesOf(d, d.Value(), width, height)) << c.what;
+    } else {
+      EXPECT_FALSE(background) << c.what;
+      EXPECT_EQ(host.buffer.Polygons().size(), static_cast<std::size_t>(c.polygons)) << c.what;
+    }
   }
 }
 
