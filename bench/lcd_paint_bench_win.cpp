@@ -1,8 +1,9 @@
 // Prints how long TLcdDisplay takes to repaint the client's countdown (124 x 22, 8 cells, double
 // buffered): the mean of many repaints timed here, and the control's own PaintDuration (not a
 // test). Beside it, the two parts of that figure: the display's own painting into the window's DC,
-// and the same repaint round trip (text, invalidation, WM_PAINT) of a window that paints nothing,
-// which is the window system's share.
+// the copy of a picture of its size into the window that every repaint ends with, and the same
+// repaint round trip (text, invalidation, WM_PAINT) of a window that paints nothing, which is the
+// window system's share.
 #include <windows.h>
 
 #include <chrono>
@@ -63,6 +64,8 @@ int wmain() {
     if (lcd.PaintDuration() > longest) longest = lcd.PaintDuration();
   }
   const double repaint = MsSince(start, kRepaints);
+  // A window not yet on screen gets no WM_PAINT: then nothing above was a repaint.
+  const bool repainted = lcd.PrevValue() == lcd.Value();
 
   const HDC dc = GetDC(lcd.hwnd());
   std::chrono::steady_clock::duration painting{};
@@ -74,6 +77,20 @@ int wmain() {
   }
   ValidateRect(lcd.hwnd(), nullptr);
   const double paint = std::chrono::duration<double, std::milli>(painting).count() / kRepaints;
+
+  // What no painting can save: copying a picture of the display's size into its window.
+  const HDC memory = CreateCompatibleDC(dc);
+  const HBITMAP bitmap = CreateCompatibleBitmap(dc, 124, 22);
+  const HGDIOBJ old = SelectObject(memory, bitmap);
+  start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRepaints; ++i) {
+    BitBlt(dc, 0, 0, 124, 22, memory, 0, 0, SRCCOPY);
+    GdiFlush();
+  }
+  const double copy = MsSince(start, kRepaints);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
   ReleaseDC(lcd.hwnd(), dc);
 
   WNDCLASSW wc{};
@@ -93,11 +110,13 @@ int wmain() {
   DestroyWindow(empty);
 
   std::printf(
-      "TLcdDisplay 124x22, 8 cells: %d repaints, mean %.3f ms each; longest PaintDuration %u ms\n",
-      kRepaints, repaint, longest);
+      "TLcdDisplay 124x22, 8 cells: %d repaints, mean %.3f ms each; longest PaintDuration %u "
+      "ms%s\n",
+      kRepaints, repaint, longest,
+      repainted ? "" : " (NOT repainted: the window was not on screen; run it again)");
   std::printf(
-      "  of which painting into the window's DC %.3f ms; the round trip of a window that paints "
-      "nothing %.3f ms\n",
-      paint, nothing);
+      "  of which painting into the window's DC %.3f ms (copying a picture of its size into the "
+      "window alone: %.3f ms); the round trip of a window that paints nothing %.3f ms\n",
+      paint, copy, nothing);
   return 0;
 }

@@ -36,15 +36,15 @@ class WinLcdHost final : public LcdPaintHost {
       ownCanvas_.emplace(own_->dc());
       return &*ownCanvas_;
     }
-    // The window's own DC, in the screen's format.
-    const int depth = GetDeviceCaps(target_, BITSPIXEL) * GetDeviceCaps(target_, PLANES);
+    // The window's own DC, in the screen's format. Made again for a new size only: a bitmap made
+    // before the screen's colour depth changed is still copied right (GDI converts it), and
+    // asking the DC for its depth costs more than the whole repaint under Wine.
     KeptBuffer& kept = *kept_;
-    if (!kept.buffer || kept.width != width || kept.height != height || kept.depth != depth) {
+    if (!kept.buffer || kept.width != width || kept.height != height) {
       kept.canvas.reset();  // puts the old buffer's DC back as it was before it goes
       kept.buffer.emplace(target_, width, height);
       kept.width = width;
       kept.height = height;
-      kept.depth = depth;
       static std::uint64_t made = 0;
       kept.id = ++made;
       if (kept.buffer->Valid()) kept.canvas.emplace(kept.buffer->dc());

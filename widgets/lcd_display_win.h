@@ -13,12 +13,12 @@
 
 namespace sentavo::widgets {
 
-// The off-screen bitmap of the repaints into the window, with the size and colour depth it was
+// The off-screen bitmap of the repaints into the window, with the size it was
 // made for, and the canvas on it (which goes first, putting the bitmap's DC back as it was).
 struct KeptBuffer {
   std::optional<ui::OffscreenBuffer> buffer;
   std::optional<ui::GdiCanvas> canvas;
-  int width = 0, height = 0, depth = 0;
+  int width = 0, height = 0;
   std::uint64_t id = 0;  // a new number for each bitmap made
 };
 
