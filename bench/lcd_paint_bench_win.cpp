@@ -41,12 +41,6 @@ LRESULT CALLBACK PaintsNothing(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-double MsSince(std::chrono::steady_clock::time_point start, int times) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-             .count() /
-         times;
-}
-
 }  // namespace
 
 int wmain() {
@@ -55,15 +49,40 @@ int wmain() {
   widgets::TLcdDisplay lcd;
   lcd.Create(host.hwnd(), 10, {3, 3, 124, 22});
   lcd.SetDigitNum(8);
-  constexpr int kRepaints = 2000;
-  auto start = std::chrono::steady_clock::now();
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = PaintsNothing;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"SentavoBenchPaintsNothing";
+  RegisterClassW(&wc);
+  const HWND empty = CreateWindowExW(0, wc.lpszClassName, L"", WS_CHILD | WS_VISIBLE, 3, 30, 124,
+                                     22, host.hwnd(), nullptr, wc.hInstance, nullptr);
+
+  // The display and the window that paints nothing take turns, a hundred repaints each, so that
+  // the machine's ups and downs fall on both alike.
+  constexpr int kRepaints = 2000, kTurn = 100;
+  std::chrono::steady_clock::duration repainting{}, nothingPainted{};
   std::uint32_t longest = 0;
-  for (int i = 0; i < kRepaints; ++i) {
-    lcd.SetValue(CountdownText(3600 - i));
-    UpdateWindow(lcd.hwnd());
-    if (lcd.PaintDuration() > longest) longest = lcd.PaintDuration();
+  for (int turn = 0; turn < kRepaints; turn += kTurn) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = turn; i < turn + kTurn; ++i) {
+      lcd.SetValue(CountdownText(3600 - i));
+      UpdateWindow(lcd.hwnd());
+      if (lcd.PaintDuration() > longest) longest = lcd.PaintDuration();
+    }
+    repainting += std::chrono::steady_clock::now() - start;
+    start = std::chrono::steady_clock::now();
+    for (int i = turn; i < turn + kTurn; ++i) {
+      SetWindowTextW(empty, (i & 1) ? L"1" : L"2");
+      InvalidateRect(empty, nullptr, FALSE);
+      UpdateWindow(empty);
+    }
+    nothingPainted += std::chrono::steady_clock::now() - start;
   }
-  const double repaint = MsSince(start, kRepaints);
+  DestroyWindow(empty);
+  const auto mean = [](std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count() / kRepaints;
+  };
+  const double repaint = mean(repainting), nothing = mean(nothingPainted);
   // A window not yet on screen gets no WM_PAINT: then nothing above was a repaint.
   const bool repainted = lcd.PrevValue() == lcd.Value();
 
@@ -76,38 +95,22 @@ int wmain() {
     painting += std::chrono::steady_clock::now() - before;
   }
   ValidateRect(lcd.hwnd(), nullptr);
-  const double paint = std::chrono::duration<double, std::milli>(painting).count() / kRepaints;
+  const double paint = mean(painting);
 
   // What no painting can save: copying a picture of the display's size into its window.
   const HDC memory = CreateCompatibleDC(dc);
   const HBITMAP bitmap = CreateCompatibleBitmap(dc, 124, 22);
   const HGDIOBJ old = SelectObject(memory, bitmap);
-  start = std::chrono::steady_clock::now();
+  const auto copying = std::chrono::steady_clock::now();
   for (int i = 0; i < kRepaints; ++i) {
     BitBlt(dc, 0, 0, 124, 22, memory, 0, 0, SRCCOPY);
     GdiFlush();
   }
-  const double copy = MsSince(start, kRepaints);
+  const double copy = mean(std::chrono::steady_clock::now() - copying);
   SelectObject(memory, old);
   DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(lcd.hwnd(), dc);
-
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = PaintsNothing;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = L"SentavoBenchPaintsNothing";
-  RegisterClassW(&wc);
-  const HWND empty = CreateWindowExW(0, wc.lpszClassName, L"", WS_CHILD | WS_VISIBLE, 3, 30, 124,
-                                     22, host.hwnd(), nullptr, wc.hInstance, nullptr);
-  start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kRepaints; ++i) {
-    SetWindowTextW(empty, (i & 1) ? L"1" : L"2");
-    InvalidateRect(empty, nullptr, FALSE);
-    UpdateWindow(empty);
-  }
-  const double nothing = MsSince(start, kRepaints);
-  DestroyWindow(empty);
 
   std::printf(
       "TLcdDisplay 124x22, 8 cells: %d repaints, mean %.3f ms each; longest PaintDuration %u "
