@@ -624,8 +624,8 @@ int GuardHost::Impl::Run(HANDLE stop) {
     if (child_) waits.push_back(child_);
     // Asleep until the next tick or a handle: the pipe, the logon, the cleaner and the window's
     // process wake it for everything else it does.
-    const ULONGLONG until = GetTickCount64();
-    const DWORD timeout = static_cast<DWORD>(nextTick > until ? nextTick - until : 0);
+    const ULONGLONG asleep = GetTickCount64();
+    const DWORD timeout = static_cast<DWORD>(nextTick > asleep ? nextTick - asleep : 0);
     const DWORD woke =
         WaitForMultipleObjects(static_cast<DWORD>(waits.size()), waits.data(), FALSE, timeout);
     if (woke == WAIT_OBJECT_0) break;
