@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <iterator>
 
 #include "administration/admin_ids.h"
@@ -26,6 +25,7 @@
 #include "formats/secrets.h"
 #include "formats/station.h"
 #include "formats/usage_log.h"
+#include "pending_win.h"
 #include "platform/clock.h"
 #include "platform/wide_win.h"
 #include "widgets/path_box_win.h"
@@ -96,13 +96,6 @@ DateTime LocalNow() {
   return SystemClock().LocalNow();
 }
 
-// Runs an action that may open a modal box in the program (a click, Enter) without blocking on
-// it: the test answers the box while the action is still inside the program.
-template <class Action>
-std::future<void> Async(Action action) {
-  return std::async(std::launch::async, action);
-}
-
 class AdminRun {
  public:
   explicit AdminRun(const fs::path& work) : program_(AdminExe().string(), {}, work.string()) {}
@@ -133,7 +126,7 @@ class AdminRun {
   // A click or Enter that is answered by exactly this box.
   template <class Action>
   void ActAndExpect(Action action, std::string_view caption, std::string_view message) {
-    auto done = Async(action);
+    Pending done(program_, action);
     ExpectBox(caption, message);
     done.wait();
   }
@@ -145,7 +138,7 @@ class AdminRun {
 
   void LogIn(const std::string& password) {
     SetText(LoginControl(ids::kAdminPass), Widen(password));
-    auto done = Async([this] { Click(LoginControl(ids::kOveritKodBut)); });
+    Pending done(program_, [this] { Click(LoginControl(ids::kOveritKodBut)); });
     EXPECT_TRUE(WaitUntil([this] { return IsVisible(Codes()) && !IsVisible(LoginHandle()); }));
     done.wait();
   }
@@ -254,7 +247,7 @@ TEST(SentavoAdmin, IssuesOverwritesDeletesAndSavesSettings) {
 
   // Enter in the password box logs in like the button.
   SetText(run.LoginControl(ids::kAdminPass), L"vamor");
-  auto enter = Async([&] { TypeChar(run.LoginControl(ids::kAdminPass), L'\r'); });
+  Pending enter(run.program(), [&] { TypeChar(run.LoginControl(ids::kAdminPass), L'\r'); });
   ASSERT_TRUE(WaitUntil([&] { return IsVisible(run.Codes()); }));
   enter.wait();
   EXPECT_FALSE(IsVisible(run.LoginHandle()));
@@ -427,7 +420,7 @@ TEST(SentavoAdmin, AnUnreadableListIsNotWrittenOverAndOdstranitSaysWhatItDid) {
   run.ExpectNoBox();
   SetText(run.LoginControl(ids::kAdminPass), L"x");
   {
-    auto click = Async([&] { Click(run.LoginControl(ids::kOveritKodBut)); });
+    Pending click(run.program(), [&] { Click(run.LoginControl(ids::kOveritKodBut)); });
     const auto box = WaitForMessageBox(run.program());
     ASSERT_TRUE(box);
     EXPECT_EQ(box->caption, text::kAppTitle);
@@ -443,7 +436,7 @@ TEST(SentavoAdmin, AnUnreadableListIsNotWrittenOverAndOdstranitSaysWhatItDid) {
   SetText(run.CodesControl(ids::kKod), L"N");
   run.ChooseType(0);
   {
-    auto click = Async([&] { Click(run.CodesControl(ids::kUlozitKod)); });
+    Pending click(run.program(), [&] { Click(run.CodesControl(ids::kUlozitKod)); });
     run.ExpectBox(text::kInformationCaption, text::kCodeCreated);
     run.ExpectBox(text::kErrorCaption, text::kCodesListNotSaved);
     click.wait();
@@ -470,7 +463,7 @@ TEST(SentavoAdmin, AnUnreadableListIsNotWrittenOverAndOdstranitSaysWhatItDid) {
   ASSERT_NE(heldCode.handle, INVALID_HANDLE_VALUE);
   run.PointAtRow(0, false);
   {
-    auto click = Async([&] { Click(run.CodesControl(ids::kOdstranit)); });
+    Pending click(run.program(), [&] { Click(run.CodesControl(ids::kOdstranit)); });
     const auto box = WaitForMessageBox(run.program());
     ASSERT_TRUE(box);
     EXPECT_EQ(box->caption, text::kErrorCaption);
@@ -486,7 +479,7 @@ TEST(SentavoAdmin, AnUnreadableListIsNotWrittenOverAndOdstranitSaysWhatItDid) {
 
   // Released: the same press deletes file and entry without a word.
   run.PointAtRow(0, false);
-  auto click = Async([&] { Click(run.CodesControl(ids::kOdstranit)); });
+  Pending click(run.program(), [&] { Click(run.CodesControl(ids::kOdstranit)); });
   run.ExpectNoBox();
   click.wait();
   EXPECT_FALSE(fs::exists(share / "A.dat"));
@@ -654,7 +647,7 @@ TEST(SentavoAdmin, OverviewShowsThePcsAndSendsThemCommands) {
   // "Přidat čas…": its dialog, 30 minutes, the addTime command in place of the lock. The press
   // returns only once the dialog and whatever box follows it are answered.
   const auto typeMinutes = [&](const wchar_t* typed) {
-    auto click = Async([&] { Click(pridatCas); });
+    Pending click(run.program(), [&] { Click(pridatCas); });
     const auto dialog = WaitForMessageBox(run.program());
     EXPECT_TRUE(dialog);
     if (!dialog) return click;
@@ -678,7 +671,7 @@ TEST(SentavoAdmin, OverviewShowsThePcsAndSendsThemCommands) {
   // "Údržba" asks first: "Ne" sends nothing, "Ano" sends the PC out of service.
   const HWND udrzba = run.CodesControl(ids::kUdrzba);
   const auto confirm = [&](HWND button, const std::string& question, int answer) {
-    auto click = Async([&] { Click(button); });
+    Pending click(run.program(), [&] { Click(button); });
     const auto box = WaitForMessageBox(run.program());
     EXPECT_TRUE(box);
     if (box) {
@@ -820,7 +813,7 @@ TEST(SentavoAdmin, StatistikaShowsTheMonthsLogsAndExportsItsTable) {
 
   // "Exportovat CSV…": the save dialog, a name typed, and the table in the file.
   const fs::path csv = work.path / "prosinec.csv";
-  auto click = Async([&] { Click(run.CodesControl(ids::kExportovatCsv)); });
+  Pending click(run.program(), [&] { Click(run.CodesControl(ids::kExportovatCsv)); });
   const HWND dialog = WaitForFileDialog(run.program());
   ASSERT_NE(dialog, nullptr);
   // The file-name box is a combo box with an edit inside, or (older layouts) an edit.
@@ -951,7 +944,7 @@ TEST(SentavoAdmin, TiskPoukazekIssuesTheBatchOnlyOnceAPrintJobHasStarted) {
   // Without a code type nothing opens.
   run.ClickAndExpect(ids::kTiskPoukazek, text::kErrorCaption, text::kChooseCodeType);
   run.ChooseType(0);
-  auto opened = Async([&] { Click(run.CodesControl(ids::kTiskPoukazek)); });
+  Pending opened(run.program(), [&] { Click(run.CodesControl(ids::kTiskPoukazek)); });
   const HWND dialog = WaitForDialogWith(run.program(), ids::kVoucherCount);
   ASSERT_NE(dialog, nullptr);
   const HWND count = GetDlgItem(dialog, ids::kVoucherCount);

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <iterator>
 #include <thread>
 
@@ -24,6 +23,7 @@
 #include "formats/station.h"
 #include "formats/usage_log.h"
 #include "lockengine/systemlock.h"
+#include "pending_win.h"
 #include "platform/clock.h"
 #include "platform/oledate.h"
 #include "platform/wide_win.h"
@@ -563,7 +563,7 @@ TEST_F(ClientE2E, AdministratorSettingsSaveDefaultAndMasterExit) {
   // guests' line and Sentavo.cfg untouched.
   const auto refusedSave = [&](const std::string& message) {
     const HWND button = Control(ids::kUlozitDefaultBut);
-    auto click = std::async(std::launch::async, [button] { Click(button); });
+    Pending click(*client_, [button] { Click(button); });
     const auto box = WaitForMessageBox(*client_, 20s);
     ASSERT_TRUE(box) << "no box for a refused save";
     EXPECT_EQ(box->caption, texts::kApplicationTitle);

@@ -557,8 +557,18 @@ const char* ShareControl() {
 }
 
 bool ControlShare(const char* what) {
-  std::wstring line = L"Z:\\bin\\sh -c \"PATH=/usr/bin:/bin:/usr/sbin:/sbin exec " +
-                      Widen(ShareControl()) + L" " + Widen(what) + L"\"";
+  // Wine starts a Linux program but gives no handle that tells when it ends: the script's exit
+  // status goes to a file of this call's own, which is waited for. Otherwise a "resume" could
+  // overtake a "pause" still at work, which would then stop the server again after it.
+  static int calls = 0;
+  const std::string status = "/tmp/sentavo-share-" + std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(++calls) + ".status";
+  const std::filesystem::path seen = FromBuild(status.c_str());
+  std::error_code ignored;
+  std::filesystem::remove(seen, ignored);
+  std::wstring line = L"Z:\\bin\\sh -c \"PATH=/usr/bin:/bin:/usr/sbin:/sbin " +
+                      Widen(ShareControl()) + L" " + Widen(what) + L"; echo $? > " + Widen(status) +
+                      L"\"";
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
@@ -566,10 +576,21 @@ bool ControlShare(const char* what) {
                       &pi)) {
     return false;
   }
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  Sleep(300);
-  return true;
+  if (pi.hThread) CloseHandle(pi.hThread);
+  if (pi.hProcess) CloseHandle(pi.hProcess);
+  std::string text;
+  WaitUntil(
+      [&] {
+        const auto bytes = ReadAll(seen);
+        text.assign(bytes.begin(), bytes.end());
+        return text.ends_with('\n');
+      },
+      60s);
+  std::filesystem::remove(seen, ignored);
+  if (text == "0\n") return true;
+  std::fprintf(stderr, "%s %s: %s\n", ShareControl(), what,
+               text.empty() ? "not finished after 60 s" : ("exit status " + text).c_str());
+  return false;
 }
 
 namespace {

@@ -23,6 +23,16 @@ finish() {
 }
 trap finish EXIT
 
+# A test program that hangs is a failure that names it, not a wait until CI gives up: each run is
+# ended after `limit` seconds (the walks take 3 min, the guarded period half a minute).
+bounded() {
+  local limit=$1 status=0
+  shift
+  timeout -k 10 "$limit" "$@" || status=$?
+  [ "$status" != 124 ] || echo "samba-share: ${2##*/} did not end within $limit s" >&2
+  return "$status"
+}
+
 (
   # shellcheck source=scripts/wine-session
   source "$root/scripts/wine-session"
@@ -30,10 +40,10 @@ trap finish EXIT
   trap wine_session_stop EXIT
   cd "$(dirname "$walk")"
   SENTAVO_E2E_SHARE_ROOT='\\127.0.0.1\kody' SENTAVO_E2E_SHARE_CONTROL="$root/scripts/samba-share" \
-    "$root/scripts/wine-run" "$walk" \
+    bounded 600 "$root/scripts/wine-run" "$walk" \
     --gtest_filter='Walk.OneCodeFromIssueToExpiry:Walk.APeriodEndsOnTimeWhileTheShareDoesNotAnswer:Walk.APeriodEndsOnTimeWhileTheShareIsKilledAndStartedAgain:Walk.APeriodEndsOnTimeWhileTheShareIsReadOnly:Walk.TheOverviewFollowsARealPcAndItsCommandsReachIt'
   SENTAVO_E2E_SHARE_ROOT='\\127.0.0.1\kody' SENTAVO_E2E_SHARE_CONTROL="$root/scripts/samba-share" \
-    "$root/scripts/wine-run" "$guard" --gtest_filter='GuardE2E.AGuardedPeriodEndsOnTimeWhileTheShareDoesNotAnswer'
+    bounded 300 "$root/scripts/wine-run" "$guard" --gtest_filter='GuardE2E.AGuardedPeriodEndsOnTimeWhileTheShareDoesNotAnswer'
 )
 echo "samba-share: the walk, a period (standalone and guarded) and the overview through outages pass on the SMB share"
 

@@ -8,11 +8,11 @@
 #include <commctrl.h>
 // clang-format on
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <iterator>
 #include <string_view>
 
@@ -27,6 +27,7 @@
 #include "formats/issuing.h"
 #include "formats/station.h"
 #include "lockengine/systemlock.h"
+#include "pending_win.h"
 #include "platform/clock.h"
 #include "platform/wide_win.h"
 
@@ -40,11 +41,6 @@ namespace cids = client::ids;
 namespace ctext = client::texts;
 
 fs::path gDemoFolder;  // set by --demo
-
-template <class Action>
-std::future<void> Async(Action action) {
-  return std::async(std::launch::async, action);
-}
 
 // The folders of one walk: a shared folder, the operator's working folder, two guest PCs.
 class Walk : public ::testing::Test {
@@ -120,7 +116,7 @@ class Walk : public ::testing::Test {
     ASSERT_NE(login, nullptr);
     if (atLogin) atLogin(login);
     SetText(FindControl(login, aids::kAdminPass), L"vamor");
-    auto done = Async([&] { Click(FindControl(login, aids::kOveritKodBut)); });
+    Pending done(*admin_, [&] { Click(FindControl(login, aids::kOveritKodBut)); });
     ASSERT_NE(AdminWindow(std::string(atext::kCodeWindowCaption)), nullptr);
     done.wait();
   }
@@ -142,7 +138,7 @@ class Walk : public ::testing::Test {
       Click(AdminControl(aids::kCanDivide));
     EXPECT_TRUE(ChooseItem(AdminControl(aids::kTypKodu), 0));
     const HWND save = AdminControl(aids::kUlozitKod);
-    auto done = Async([save] { Click(save); });
+    Pending done(*admin_, [save] { Click(save); });
     ExpectAdminBox(atext::kCodeCreated);
     done.wait();
   }
@@ -517,7 +513,7 @@ TEST_F(Walk, TheOverviewFollowsARealPcAndItsCommandsReachIt) {
   const HWND zprava = AdminControl(aids::kZprava);
   ASSERT_TRUE(WaitUntil([&] { return IsEnabled(zprava); }));
   {
-    auto click = Async([&] { Click(zprava); });
+    Pending click(*admin_, [&] { Click(zprava); });
     const auto dialog = WaitForMessageBox(*admin_);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->caption, atext::kMessageCaption);
@@ -592,7 +588,7 @@ void Walk::OperatorThroughAnOutage(HWND list, const std::string& pc) {
   EXPECT_EQ(ListViewText(list, row, 0), pc);  // the list stays
   Shot("7-admin-share-not-answering", window);
 
-  auto click = Async([&] { Click(AdminControl(aids::kZamknout)); });
+  Pending click(*admin_, [&] { Click(AdminControl(aids::kZamknout)); });
   std::optional<MessageBoxInfo> box;
   EXPECT_TRUE(watch([&] { return (box = FindMessageBox(*admin_)).has_value(); }, 20s));
   if (box) {
@@ -618,6 +614,8 @@ void Walk::OperatorThroughAnOutage(HWND list, const std::string& pc) {
 }  // namespace sentavo::e2e
 
 int main(int argc, char** argv) {
+  // What the walks print reaches a log at once, also from a run that is killed midway.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
   // "--demo DIR" before GoogleTest sees the arguments.
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--demo") {
@@ -658,7 +656,7 @@ TEST_F(Walk, EveryScreenFitsItsWindowAtTheDisplaysScale) {
   }
   // A dialog of the program, shown and closed again, which changes nothing.
   auto keepDialog = [&](const std::string& what, int button) {
-    auto click = Async([&] { Click(AdminControl(button)); });
+    Pending click(*admin_, [&] { Click(AdminControl(button)); });
     const auto dialog = WaitForMessageBox(*admin_);
     ASSERT_TRUE(dialog) << what;
     Sleep(300);
@@ -699,7 +697,7 @@ TEST_F(Walk, EveryScreenFitsItsWindowAtTheDisplaysScale) {
   keepDialog("admin-add-time", aids::kPridatCas);
   keepDialog("admin-message", aids::kZprava);
   {  // The question before an action on the whole PC, answered "No".
-    auto click = Async([&] { Click(AdminControl(aids::kRestartovat)); });
+    Pending click(*admin_, [&] { Click(AdminControl(aids::kRestartovat)); });
     const auto box = WaitForMessageBox(*admin_);
     ASSERT_TRUE(box);
     Sleep(300);
