@@ -1,10 +1,12 @@
 // The driver against a program of known behaviour, so that an end-to-end failure means the
 // programs, not the driver.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "driver_win.h"
+#include "pending_win.h"
 
 namespace sentavo::e2e {
 namespace {
@@ -31,6 +33,23 @@ TEST(Driver, TypesClicksReadsAnswersAndWatchesTheExit) {
   EXPECT_EQ(box->text, "Kód přijat");
   EXPECT_TRUE(SaveScreenshot("driver-fixture.png"));
   EXPECT_TRUE(Answer(*box));
+  EXPECT_EQ(fixture.WaitForExit(), 7u);
+}
+
+// A click whose box the test never answers (it stopped at a failed check) ends as a failure, not
+// as a wait for ever: the box is answered so that the click returns.
+TEST(Driver, AClickWhoseBoxIsLeftOpenFailsInsteadOfWaiting) {
+  Program fixture(Beside("e2e_fixture.exe"), {}, std::filesystem::current_path().string());
+  ASSERT_TRUE(fixture.started());
+  const HWND show = FindControl(fixture.WaitForTopWindow(L"Driver fixture"), 101);
+  ASSERT_NE(show, nullptr);
+  EXPECT_NONFATAL_FAILURE(
+      {
+        Pending click(
+            fixture, [show] { Click(show); }, 2s);
+        EXPECT_TRUE(WaitForMessageBox(fixture));
+      },
+      "a box of the program was left open");
   EXPECT_EQ(fixture.WaitForExit(), 7u);
 }
 

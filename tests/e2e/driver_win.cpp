@@ -588,6 +588,7 @@ bool ControlShare(const char* what) {
       60s);
   std::filesystem::remove(seen, ignored);
   if (text == "0\n") return true;
+  if (text.ends_with('\n')) text.pop_back();
   std::fprintf(stderr, "%s %s: %s\n", ShareControl(), what,
                text.empty() ? "not finished after 60 s" : ("exit status " + text).c_str());
   return false;

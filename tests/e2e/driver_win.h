@@ -136,8 +136,8 @@ std::vector<std::string> ControlsCutOff(HWND window);
 // the tests run on a local folder.
 std::optional<std::filesystem::path> ShareFolder(const std::string& name);
 const char* ShareControl();
-// Runs the control script with `what` (pause, resume, kill, readonly, writable) and waits until
-// it has finished (at most a minute); true when it succeeded.
+// Runs the control script with `what` (pause, resume, kill, start, readonly, writable) and waits
+// until it has finished (at most a minute); true when it succeeded.
 bool ControlShare(const char* what);
 
 // A lock window watched through its period's end, a WM_NULL sent to it every 50 ms: when the
