@@ -14,7 +14,21 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 run() { "$root/scripts/wine-run" "$@"; }
 prefix="${WINEPREFIX:-$root/build/wineprefix}"
 c="$prefix/drive_c"
-fail() { echo "installer test: $*" >&2; exit 1; }
+# A failure also says what the installer left: its log of warnings and reasons (none means it
+# stopped before any of its own checks), the installation folder, and the temporary folder.
+fail() {
+  echo "installer test: $*" >&2
+  set +e
+  local log
+  for log in "$c"/users/*/Temp/SentavoSetup.log; do
+    if [ -f "$log" ]; then
+      echo "$log:"
+      iconv -f UTF-16LE -t UTF-8 "$log" 2>/dev/null || cat "$log"
+    fi
+  done >&2
+  { echo "C:\SentavoTest:"; ls -la "$c/SentavoTest"; echo "Temp:"; ls -la "$c"/users/*/Temp; } >&2 2>&1
+  exit 1
+}
 startup="$c/ProgramData/Microsoft/Windows/Start Menu/Programs/StartUp/Sentavo Client.lnk"
 menu="$c/ProgramData/Microsoft/Windows/Start Menu/Programs/Sentavo/Sentavo ADMIN.lnk"
 policies='HKLM\Software\Microsoft\Windows\CurrentVersion\Policies\System'
